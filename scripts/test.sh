@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds and runs every test.
+#   scripts/test.sh [CMake options...]
+# BUILD_DIR names the build folder (default: build).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja "$@"
+cmake --build "$build" --parallel
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
