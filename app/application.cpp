@@ -1,0 +1,50 @@
+#include "application.h"
+
+#include "form_resource.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+
+#include <cstdio>
+#include <memory>
+
+// The window's fixed layout was measured in a 9-point font of Arial's
+// metrics (the Windows default): with a wider desktop font the question runs
+// into the verdict. Where Liberation Sans, made to Arial's metrics, is
+// installed, it keeps the layout as designed.
+void useDesignFont()
+{
+#ifndef Q_OS_WIN
+    const QString family = QStringLiteral("Liberation Sans");
+    if (QFontDatabase::hasFamily(family))
+        QApplication::setFont(QFont(family, 9));
+#endif
+}
+
+int runApplication(int argc, char *argv[])
+{
+    QApplication Application(argc, argv);
+    useDesignFont();
+    RequireDerivedFormResource = true;
+    // The main window has no icon of its own and shows the application's.
+    Application.setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON")));
+
+    std::unique_ptr<TForm1> mainForm;
+    try {
+        mainForm = std::make_unique<TForm1>();
+    } catch (const EResNotFound &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    Form1 = mainForm.get();
+
+    // Closing the main window, the last one, ends the loop; the window itself
+    // is destroyed only after it.
+    Form1->show();
+    const int exitCode = QApplication::exec();
+    Form1 = nullptr;
+    return exitCode;
+}

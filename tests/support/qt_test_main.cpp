@@ -1,0 +1,18 @@
+// GoogleTest's main for tests that need a QApplication. Runs on Qt's
+// offscreen platform unless another one is asked for.
+
+#include "application.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    useDesignFont();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,77 @@
+#include "canvas.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QWidget>
+
+TCanvas::TCanvas(QWidget &owner) : owner(owner) {}
+
+void TCanvas::begin(QPainter &painter)
+{
+    resize(owner.size());
+    painter.begin(&picture);
+    // Aliased, like the pixel-exact drawing of a classic canvas.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TCanvas::changed(QRect area)
+{
+    owner.update(area.intersected(picture.rect()));
+}
+
+void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
+{
+    QPainter painter;
+    begin(painter);
+    QPen pen(toQColor(Pen.Color, owner), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(toQColor(Brush.Color, owner));
+    const QPolygon polygon(Points);
+    painter.drawPolygon(polygon, Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    painter.end();
+    const int margin = Pen.Width / 2 + 1;
+    changed(polygon.boundingRect().adjusted(-margin, -margin, margin, margin));
+}
+
+void TCanvas::Line(int X1, int Y1, int X2, int Y2)
+{
+    QPainter painter;
+    begin(painter);
+    const QColor color = toQColor(Pen.Color, owner);
+    if (X1 == X2 && Y1 == Y2) {
+        // Qt's raster engine draws nothing for a line of no length, where a
+        // round-capped pen leaves a dot: draw the dot, centred on the pixel.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const qreal radius = Pen.Width / 2.0;
+        painter.drawEllipse(QPointF(X1 + 0.5, Y1 + 0.5), radius, radius);
+    } else {
+        painter.setPen(QPen(color, Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(X1, Y1, X2, Y2);
+    }
+    painter.end();
+    const int margin = Pen.Width / 2 + 1;
+    changed(QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized().adjusted(-margin, -margin, margin, margin));
+}
+
+void TCanvas::Erase()
+{
+    QPainter painter;
+    begin(painter);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(picture.rect(), toQColor(Brush.Color, owner));
+    painter.end();
+    changed(picture.rect());
+}
+
+void TCanvas::resize(QSize size)
+{
+    if (picture.width() >= size.width() && picture.height() >= size.height())
+        return;
+    QImage grown(size.expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    QPainter painter(&grown);
+    painter.drawImage(QPoint(0, 0), picture);
+    painter.end();
+    picture = std::move(grown);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// A drawing surface with a pen and a brush whose settings persist from one
+// use to the next, as the window's handlers expect. It keeps everything drawn
+// on it in an image, so the picture survives any repaint of its widget.
+
+#include "graphics_color.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+
+class QPainter;
+class QWidget;
+
+struct TPen
+{
+    TGraphicsColor Color = clBlack;
+    int Width = 1; // in pixels; ends and joins are always round
+};
+
+struct TBrush
+{
+    TGraphicsColor Color = clWhite; // always solid
+};
+
+class TCanvas
+{
+public:
+    // The canvas draws for owner: it resolves clDefault against it, matches
+    // its size and asks it to repaint what changed.
+    explicit TCanvas(QWidget &owner);
+
+    TPen Pen;
+    TBrush Brush;
+
+    // A closed polygon through the points, filled with the brush and outlined
+    // with the pen; Winding picks the non-zero fill rule over odd-even.
+    void Polygon(const QList<QPoint> &Points, bool Winding = false);
+
+    // A straight line with the pen. A line of no length still leaves a round
+    // dot as wide as the pen, as a round-capped pen does.
+    void Line(int X1, int Y1, int X2, int Y2);
+
+    // Fills the whole surface with the brush.
+    void Erase();
+
+    // What has been drawn; transparent where nothing has.
+    const QImage &image() const { return picture; }
+
+    // Keeps the picture when the owner changes size, growing it as needed.
+    void resize(QSize size);
+
+private:
+    void begin(QPainter &painter);
+    void changed(QRect area);
+
+    QWidget &owner;
+    QImage picture;
+};

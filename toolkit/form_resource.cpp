@@ -1,0 +1,148 @@
+#include "form_resource.h"
+
+#include "graphics_color.h"
+#include "tpaintbox.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QMetaProperty>
+#include <QUiLoader>
+#include <QXmlStreamReader>
+
+bool RequireDerivedFormResource = false;
+
+EResNotFound::EResNotFound(const QString &className)
+    : std::runtime_error(QStringLiteral("Form resource %1 not found. For resourceless forms CreateNew "
+                                        "constructor must be used. See the global variable "
+                                        "RequireDerivedFormResource.")
+                             .arg(className)
+                             .toStdString())
+{}
+
+namespace {
+
+// Builds the description's root into the given instance and knows the
+// toolkit's own controls.
+class FormBuilder : public QUiLoader
+{
+public:
+    explicit FormBuilder(QWidget &form) : form(form) {}
+
+    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
+    {
+        if (!rootDone) {
+            rootDone = true;
+            form.setObjectName(name);
+            return &form;
+        }
+        if (className == QLatin1String("TPaintBox")) {
+            auto *paintBox = new TPaintBox(parent);
+            paintBox->setObjectName(name);
+            return paintBox;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+
+private:
+    QWidget &form;
+    bool rootDone = false;
+};
+
+// Fills every QObject-pointer property that the form class declares with the
+// child of that object name.
+void fillFields(QWidget &form)
+{
+    const QMetaObject *meta = form.metaObject();
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty field = meta->property(i);
+        if (!(field.metaType().flags() & QMetaType::PointerToQObject))
+            continue;
+        if (QObject *control = form.findChild<QObject *>(QString::fromLatin1(field.name())))
+            field.write(&form, QVariant::fromValue(control));
+    }
+}
+
+// Labels size themselves to their text. In a form description they may
+// carry a toolkit colour ("Color", by name) and "Transparent", true unless
+// the description says otherwise; a label with a colour that is not
+// transparent is an opaque bar in that colour. System colours stay bound to
+// the palette.
+void applyLabelLook(QWidget &form)
+{
+    for (QLabel *label : form.findChildren<QLabel *>()) {
+        label->adjustSize();
+        const std::optional<TGraphicsColor> color =
+            colorFromName(label->property("Color").toString());
+        const QVariant transparent = label->property("Transparent");
+        if (!color || !transparent.isValid() || transparent.toBool())
+            continue;
+        // The text keeps the default text colour on any bar.
+        label->setForegroundRole(QPalette::WindowText);
+        if (const std::optional<QPalette::ColorRole> role = systemColorRole(*color)) {
+            label->setBackgroundRole(*role);
+        } else {
+            QPalette palette = label->palette();
+            palette.setColor(label->backgroundRole(), toQColor(*color, *label));
+            label->setPalette(palette);
+        }
+        label->setAutoFillBackground(true);
+    }
+}
+
+// The position stored in the root's geometry. Qt's form builder applies only
+// the size of a top-level form, but this window keeps its designed place.
+std::optional<QPoint> storedPosition(const QByteArray &description)
+{
+    // <ui> <widget> <property name="geometry"> <rect> <x/> <y/> ...
+    QXmlStreamReader xml(description);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("ui"))
+        return std::nullopt;
+    while (xml.readNextStartElement() && xml.name() != QLatin1String("widget"))
+        xml.skipCurrentElement();
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("property")
+            || xml.attributes().value(QLatin1String("name")) != QLatin1String("geometry")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        std::optional<int> x, y;
+        if (xml.readNextStartElement() && xml.name() == QLatin1String("rect")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("x"))
+                    x = xml.readElementText().toInt();
+                else if (xml.name() == QLatin1String("y"))
+                    y = xml.readElementText().toInt();
+                else
+                    xml.skipCurrentElement();
+            }
+        }
+        if (x && y)
+            return QPoint(*x, *y);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void loadFormResource(QWidget &form, const QString &className)
+{
+    QFile file(QStringLiteral(":/forms/%1.ui").arg(className));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (RequireDerivedFormResource)
+            throw EResNotFound(className);
+        return;
+    }
+    const QByteArray description = file.readAll();
+    QBuffer buffer;
+    buffer.setData(description);
+    buffer.open(QIODevice::ReadOnly);
+    FormBuilder builder(form);
+    if (!builder.load(&buffer, nullptr))
+        throw std::runtime_error(builder.errorString().toStdString());
+    if (const std::optional<QPoint> position = storedPosition(description))
+        form.move(*position);
+    fillFields(form);
+    applyLabelLook(form);
+}
