@@ -40,11 +40,16 @@ void TCanvas::Line(int X1, int Y1, int X2, int Y2)
     const QColor color = toQColor(Pen.Color, owner);
     if (X1 == X2 && Y1 == Y2) {
         // Qt's raster engine draws nothing for a line of no length, where a
-        // round-capped pen leaves a dot: draw the dot, centred on the pixel.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        const qreal radius = Pen.Width / 2.0;
-        painter.drawEllipse(QPointF(X1 + 0.5, Y1 + 0.5), radius, radius);
+        // round-capped pen leaves a dot. Draw the dot row by row: every pixel
+        // whose centre lies within half the pen's width of the point's.
+        const double radius = Pen.Width / 2.0;
+        const int reach = Pen.Width / 2;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            int dx = reach;
+            while (dx > 0 && dx * dx + dy * dy > radius * radius)
+                --dx;
+            painter.fillRect(X1 - dx, Y1 + dy, 2 * dx + 1, 1, color);
+        }
     } else {
         painter.setPen(QPen(color, Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawLine(X1, Y1, X2, Y2);

@@ -19,9 +19,9 @@ void TPaintBox::mousePressEvent(QMouseEvent *event)
 
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // Qt delivers the second press of a double click as a press and then as
-    // this event; the press was reported already.
-    event->accept();
+    // Qt delivers the second press of a double click as this event instead
+    // of a press; it is a press like any other.
+    mousePressEvent(event);
 }
 
 void TPaintBox::paintEvent(QPaintEvent *event)
