@@ -30,7 +30,7 @@ int runApplication(int argc, char *argv[])
     useDesignFont();
     RequireDerivedFormResource = true;
     // The main window has no icon of its own and shows the application's.
-    Application.setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON")));
+    Application.setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
 
     std::unique_ptr<TForm1> mainForm;
     try {

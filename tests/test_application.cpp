@@ -33,7 +33,8 @@ TEST(Application, ClosingTheWindowEndsTheProgramWithExitCodeZero)
     const Outcome run = runHarness(QStringLiteral("close"));
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("visible=1\n")) << "the window was shown while the loop ran";
+    EXPECT_EQ(run.out.toStdString(), "visible=1\nicon=256,128,64,48,32,16\n")
+        << "the window was shown while the loop ran, with the application's icon";
 }
 
 TEST(Application, MissingFormDescriptionIsReportedAndEndsWithStatusOne)
@@ -44,7 +45,7 @@ TEST(Application, MissingFormDescriptionIsReportedAndEndsWithStatusOne)
     EXPECT_EQ(run.err.toStdString(),
               "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be "
               "used. See the global variable RequireDerivedFormResource.\n");
-    EXPECT_EQ(run.out, QString()) << "the event loop never ran";
+    EXPECT_EQ(run.out.toStdString(), "") << "the event loop never ran";
 }
 
 } // namespace

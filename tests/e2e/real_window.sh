@@ -54,6 +54,10 @@ height="$(awk '/Height:/ {print $NF}' <<<"$geometry")"
 [[ "$left,$top" == "170,118" ]] || fail "window at ($left, $top), expected (170, 118)"
 [[ "${width}x$height" == "677x538" ]] || fail "window ${width}x$height, expected 677x538"
 
+# The application's icon reaches the window manager.
+icon="$(xprop -id "$window" -len 8 _NET_WM_ICON)"
+[[ "$icon" == *"Icon (256 x 256)"* ]] || fail "the window does not carry the application icon: $icon"
+
 # Screen coordinates of a point of the drawing area, which sits at (8, 16).
 area_x() { echo $((left + 8 + $1)); }
 area_y() { echo $((top + 16 + $1)); }

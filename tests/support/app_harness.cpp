@@ -7,6 +7,8 @@
 #include "unit1.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,6 +25,10 @@ void scheduleClose()
     // Runs once the event loop is entered, with the window shown.
     QTimer::singleShot(0, [] {
         std::printf("visible=%d\n", Form1 && Form1->isVisible());
+        QStringList sizes;
+        for (const QSize size : Form1->windowIcon().availableSizes())
+            sizes << QString::number(size.width());
+        std::printf("icon=%s\n", qPrintable(sizes.join(QLatin1Char(','))));
         std::fflush(stdout);
         Form1->close();
     });
