@@ -4,11 +4,15 @@
 #include "tpaintbox.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QUiLoader>
 #include <QXmlStreamReader>
+
+#include <utility>
 
 bool RequireDerivedFormResource = false;
 
@@ -22,19 +26,42 @@ EResNotFound::EResNotFound(const QString &className)
 
 namespace {
 
-// Builds the description's root into the given instance and knows the
-// toolkit's own controls.
+// Builds the description's root into a given instance and knows the
+// toolkit's own controls, so it needs no Designer plugins. Qt's loader loads
+// every one it finds as it is created, and those installed can pull in whole
+// frameworks (Qt Quick's does): it is created while the plugin paths are
+// empty. One builder serves the whole program.
 class FormBuilder : public QUiLoader
 {
 public:
-    explicit FormBuilder(QWidget &form) : form(form) {}
+    static FormBuilder &instance()
+    {
+        // Owned by the application object, so it goes when the application does.
+        static QPointer<FormBuilder> builder;
+        if (!builder) {
+            const QStringList paths = QCoreApplication::libraryPaths();
+            QCoreApplication::setLibraryPaths({});
+            builder = new FormBuilder(QCoreApplication::instance());
+            QCoreApplication::setLibraryPaths(paths);
+        }
+        return *builder;
+    }
+
+    void build(QWidget &form, QIODevice &description)
+    {
+        target = &form;
+        QWidget *built = load(&description, nullptr);
+        target = nullptr;
+        if (!built)
+            throw std::runtime_error(errorString().toStdString());
+    }
 
     QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
     {
-        if (!rootDone) {
-            rootDone = true;
-            form.setObjectName(name);
-            return &form;
+        if (target) {
+            QWidget *root = std::exchange(target, nullptr);
+            root->setObjectName(name);
+            return root;
         }
         if (className == QLatin1String("TPaintBox")) {
             auto *paintBox = new TPaintBox(parent);
@@ -45,8 +72,9 @@ public:
     }
 
 private:
-    QWidget &form;
-    bool rootDone = false;
+    using QUiLoader::QUiLoader;
+
+    QWidget *target = nullptr; // the instance the next root is built into
 };
 
 // Fills every QObject-pointer property that the form class declares with the
@@ -71,6 +99,8 @@ void fillFields(QWidget &form)
 void applyLabelLook(QWidget &form)
 {
     for (QLabel *label : form.findChildren<QLabel *>()) {
+        // A toolkit label shows its caption as it is, never as markup.
+        label->setTextFormat(Qt::PlainText);
         label->adjustSize();
         const std::optional<TGraphicsColor> color =
             colorFromName(label->property("Color").toString());
@@ -138,9 +168,7 @@ void loadFormResource(QWidget &form, const QString &className)
     QBuffer buffer;
     buffer.setData(description);
     buffer.open(QIODevice::ReadOnly);
-    FormBuilder builder(form);
-    if (!builder.load(&buffer, nullptr))
-        throw std::runtime_error(builder.errorString().toStdString());
+    FormBuilder::instance().build(form, buffer);
     if (const std::optional<QPoint> position = storedPosition(description))
         form.move(*position);
     fillFields(form);

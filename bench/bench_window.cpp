@@ -1,0 +1,161 @@
+// Times the window against yardsticks built in the same run:
+// - start-up: building the window from its form description and showing it
+//   until it is exposed and painted, against the same six controls built in
+//   code;
+// - a press on the drawing area through a real mouse event, including the
+//   repaint it causes, against a widget that only repaints a small rectangle;
+//   once with a new verdict on every press (the label changes its text and
+//   size) and once with the same verdict (only the dot is new).
+// Runs on Qt's offscreen platform and prints the ratios.
+
+#include "application.h"
+#include "baseline_window.h"
+#include "form_resource.h"
+#include "tpaintbox.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// Shows a window and runs the event loop until it is exposed and painted.
+void showAndPaint(QWidget &window)
+{
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_StartupFromDescription(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TForm1 form;
+        showAndPaint(form);
+    }
+}
+
+void BM_StartupInCode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BaselineWindow window;
+        showAndPaint(window);
+    }
+}
+
+// Alternates between two points: one inside the pentagon and one outside
+// it, so that every press changes the verdict, or two points inside it.
+template <typename Window>
+void pressLoop(benchmark::State &state, Window &window, QWidget &area, bool verdictChanges = true)
+{
+    const QPoint inside = area.mapTo(&window, QPoint(300, 200));
+    const QPoint outside = area.mapTo(&window, verdictChanges ? QPoint(40, 400) : QPoint(320, 230));
+    bool in = false;
+    for (auto _ : state) {
+        in = !in;
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, in ? inside : outside);
+        QCoreApplication::processEvents(); // the repaint the press asked for
+        state.PauseTiming();
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, in ? inside : outside);
+        state.ResumeTiming();
+    }
+}
+
+void BM_PressOnTheDrawingArea(benchmark::State &state)
+{
+    TForm1 form;
+    showAndPaint(form);
+    form.BitBtn1Click();
+    QCoreApplication::processEvents();
+    pressLoop(state, form, *form.PaintBox1);
+}
+
+void BM_PressSameVerdict(benchmark::State &state)
+{
+    TForm1 form;
+    showAndPaint(form);
+    form.BitBtn1Click();
+    QCoreApplication::processEvents();
+    pressLoop(state, form, *form.PaintBox1, false);
+}
+
+void BM_PressRepaintingOnly(benchmark::State &state)
+{
+    BaselineWindow window;
+    showAndPaint(window);
+    pressLoop(state, window, *window.area);
+}
+
+// Shared machines are noisy: each benchmark runs several times and the
+// ratios compare the fastest run of each.
+BENCHMARK(BM_StartupFromDescription)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_StartupInCode)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PressOnTheDrawingArea)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PressSameVerdict)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PressRepaintingOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> real, cpu; // fastest, in microseconds
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            keepFastest(real, run.run_name.function_name, run.GetAdjustedRealTime());
+            keepFastest(cpu, run.run_name.function_name, run.GetAdjustedCPUTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static void keepFastest(std::map<std::string, double> &m, const std::string &name, double t)
+    {
+        auto [it, added] = m.try_emplace(name, t);
+        if (!added)
+            it->second = std::min(it->second, t);
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    useDesignFont();
+    RequireDerivedFormResource = true;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto ratio = [&](const char *ours, const char *base, const char *goal) {
+        if (!reporter.real.count(ours) || !reporter.real.count(base))
+            return;
+        std::printf("%s: %.1f us, %s: %.1f us, ratio %.2f (goal: %s)\n", ours, reporter.real.at(ours),
+                    base, reporter.real.at(base), reporter.real.at(ours) / reporter.real.at(base), goal);
+    };
+    ratio("BM_StartupFromDescription", "BM_StartupInCode", "at most 1.2");
+    ratio("BM_PressOnTheDrawingArea", "BM_PressRepaintingOnly", "at most 1.2");
+    ratio("BM_PressSameVerdict", "BM_PressRepaintingOnly", "at most 1.2");
+    if (reporter.cpu.count("BM_PressOnTheDrawingArea"))
+        std::printf("CPU time of a press: %.1f us (goal: under 1000 us)\n",
+                    reporter.cpu.at("BM_PressOnTheDrawingArea"));
+    return 0;
+}
