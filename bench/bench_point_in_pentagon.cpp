@@ -138,6 +138,7 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::printf("\n"); // after the console reporter's last colour code
 
     const auto &s = reporter.seconds;
     if (s.count("BM_PointInPentagon") && s.count("BM_BoostCoveredBy") && s.count("BM_PlainTerms")) {

@@ -144,6 +144,7 @@ int main(int argc, char *argv[])
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::printf("\n"); // after the console reporter's last colour code
 
     auto ratio = [&](const char *ours, const char *base, const char *goal) {
         if (!reporter.real.count(ours) || !reporter.real.count(base))

@@ -16,7 +16,9 @@ void TCanvas::begin(QPainter &painter)
 
 void TCanvas::changed(QRect area)
 {
-    owner.update(area.intersected(picture.rect()));
+    area &= picture.rect();
+    drawn |= area;
+    owner.update(area);
 }
 
 void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)

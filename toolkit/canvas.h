@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 
 class QPainter;
 class QWidget;
@@ -48,6 +49,10 @@ public:
     // What has been drawn; transparent where nothing has.
     const QImage &image() const { return picture; }
 
+    // A rectangle holding everything drawn so far: outside it the picture is
+    // transparent and needs no painting.
+    QRect drawnArea() const { return drawn; }
+
     // Keeps the picture when the owner changes size, growing it as needed.
     void resize(QSize size);
 
@@ -57,4 +62,5 @@ private:
 
     QWidget &owner;
     QImage picture;
+    QRect drawn;
 };

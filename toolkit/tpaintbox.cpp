@@ -26,8 +26,13 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TPaintBox::paintEvent(QPaintEvent *event)
 {
+    // Only what was drawn: blending the transparent rest over the parent
+    // would cost more than everything else the window paints.
+    const QRect area = event->rect() & Canvas.drawnArea();
+    if (area.isEmpty())
+        return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), Canvas.image(), event->rect());
+    painter.drawImage(area, Canvas.image(), area);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent *event)
