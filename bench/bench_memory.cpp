@@ -26,7 +26,8 @@ long peakResidentKiB()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    const QRegularExpression hwm(QStringLiteral("^VmHWM:\\s+(\\d+) kB"), QRegularExpression::MultilineOption);
+    const QRegularExpression hwm(QStringLiteral("^VmHWM:\\s+(\\d+) kB"),
+                                 QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = hwm.match(QString::fromLatin1(status.readAll()));
     return m.hasMatch() ? m.captured(1).toLong() : -1;
 }
@@ -88,18 +89,25 @@ int main(int argc, char *argv[])
         QProcess process;
         process.start(QString::fromLocal8Bit(argv[0]), {QString::fromLatin1(which)});
         process.waitForFinished(120000);
-        return std::sscanf(process.readAllStandardOutput().constData(), "%ld %ld", &startup, &after) == 2;
+        return std::sscanf(process.readAllStandardOutput().constData(), "%ld %ld", &startup, &after)
+               == 2;
     };
     long windowStartup = 0, windowAfter = 0, baseStartup = 0, baseAfter = 0;
     if (!run("window", windowStartup, windowAfter) || !run("baseline", baseStartup, baseAfter)) {
         std::fprintf(stderr, "bench_memory: a measuring run failed\n");
         return 1;
     }
-    std::printf("peak resident after start-up: window %ld KiB, baseline %ld KiB, ratio %.2f (goal: at most 1.1)\n",
-                windowStartup, baseStartup, double(windowStartup) / baseStartup);
+    std::printf("peak resident after start-up: window %ld KiB, baseline %ld KiB, ratio %.2f (goal: "
+                "at most 1.1)\n",
+                windowStartup,
+                baseStartup,
+                double(windowStartup) / baseStartup);
     std::printf("peak resident after 10000 presses: window %ld KiB, baseline %ld KiB, ratio %.2f\n",
-                windowAfter, baseAfter, double(windowAfter) / baseAfter);
+                windowAfter,
+                baseAfter,
+                double(windowAfter) / baseAfter);
     std::printf("growth from the presses: window %+ld KiB, baseline %+ld KiB (goal: none)\n",
-                windowAfter - windowStartup, baseAfter - baseStartup);
+                windowAfter - windowStartup,
+                baseAfter - baseStartup);
     return 0;
 }

@@ -52,10 +52,10 @@ bool plainTerms(const TVertices &v, TPixelPoint p)
 {
     auto term = [&](const TPixelPoint &a, const TPixelPoint &b) {
         return (std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y)
-             - (std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
+               - (std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
     };
     return (term(v[0], v[1]) >= 0) & (term(v[4], v[0]) >= 0) & (term(v[3], v[4]) >= 0)
-         & (term(v[2], v[3]) >= 0) & (term(v[1], v[2]) >= 0);
+           & (term(v[2], v[3]) >= 0) & (term(v[1], v[2]) >= 0);
 }
 
 template <typename Test> void run(benchmark::State &state, Test test)
@@ -132,8 +132,11 @@ int main(int argc, char **argv)
         mismatches += ours != plainTerms(DefaultVertices, p);
         inside += ours;
     }
-    std::printf("points: %zu, inside: %zu, answers differing from covered_by or the plain terms: %zu\n",
-                points().size(), inside, mismatches);
+    std::printf(
+        "points: %zu, inside: %zu, answers differing from covered_by or the plain terms: %zu\n",
+        points().size(),
+        inside,
+        mismatches);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -143,10 +146,15 @@ int main(int argc, char **argv)
     const auto &s = reporter.seconds;
     if (s.count("BM_PointInPentagon") && s.count("BM_BoostCoveredBy") && s.count("BM_PlainTerms")) {
         const double ours = s.at("BM_PointInPentagon");
-        std::printf("fastest of each: PointInPentagon %.2f ms, covered_by %.2f ms, plain terms %.2f ms\n",
-                    ours, s.at("BM_BoostCoveredBy"), s.at("BM_PlainTerms"));
-        std::printf("covered_by / PointInPentagon: %.2f (goal: at least 2)\n", s.at("BM_BoostCoveredBy") / ours);
-        std::printf("PointInPentagon / plain terms: %.2f (goal: at most 1.3)\n", ours / s.at("BM_PlainTerms"));
+        std::printf(
+            "fastest of each: PointInPentagon %.2f ms, covered_by %.2f ms, plain terms %.2f ms\n",
+            ours,
+            s.at("BM_BoostCoveredBy"),
+            s.at("BM_PlainTerms"));
+        std::printf("covered_by / PointInPentagon: %.2f (goal: at least 2)\n",
+                    s.at("BM_BoostCoveredBy") / ours);
+        std::printf("PointInPentagon / plain terms: %.2f (goal: at most 1.3)\n",
+                    ours / s.at("BM_PlainTerms"));
     }
     return mismatches == 0 ? 0 : 1;
 }

@@ -149,8 +149,13 @@ int main(int argc, char *argv[])
     auto ratio = [&](const char *ours, const char *base, const char *goal) {
         if (!reporter.real.count(ours) || !reporter.real.count(base))
             return;
-        std::printf("%s: %.1f us, %s: %.1f us, ratio %.2f (goal: %s)\n", ours, reporter.real.at(ours),
-                    base, reporter.real.at(base), reporter.real.at(ours) / reporter.real.at(base), goal);
+        std::printf("%s: %.1f us, %s: %.1f us, ratio %.2f (goal: %s)\n",
+                    ours,
+                    reporter.real.at(ours),
+                    base,
+                    reporter.real.at(base),
+                    reporter.real.at(ours) / reporter.real.at(base),
+                    goal);
     };
     ratio("BM_StartupFromDescription", "BM_StartupInCode", "at most 1.2");
     ratio("BM_PressOnTheDrawingArea", "BM_PressRepaintingOnly", "at most 1.2");

@@ -70,7 +70,7 @@ inline bool fitsPlainArithmetic(const TVertices &vertices, TPixelPoint p)
 inline std::int64_t plainEdgeTerm(TPixelPoint a, TPixelPoint b, TPixelPoint p)
 {
     return (std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y)
-         - (std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
+           - (std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
 }
 
 // The test through EdgeCross, for coordinates far off any screen.

@@ -41,7 +41,7 @@ public slots:
     void PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
 private:
-    TVertices Vertices{};   // the pentagon's corners; all at (0, 0) until the polygon button
+    TVertices Vertices{};    // the pentagon's corners; all at (0, 0) until the polygon button
     TPixelPoint TestPoint{}; // the last pressed point
 };
 

@@ -24,7 +24,9 @@ Outcome runHarness(const QString &mode)
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(APP_HARNESS), {mode});
     EXPECT_TRUE(process.waitForFinished(30000)) << "the program did not end";
-    return {process.exitCode(), process.exitStatus(), QString::fromUtf8(process.readAllStandardOutput()),
+    return {process.exitCode(),
+            process.exitStatus(),
+            QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
 
@@ -42,9 +44,10 @@ TEST(Application, MissingFormDescriptionIsReportedAndEndsWithStatusOne)
     const Outcome run = runHarness(QStringLiteral("missing-form"));
     EXPECT_EQ(run.status, QProcess::NormalExit) << "no crash, no abort";
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.toStdString(),
-              "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be "
-              "used. See the global variable RequireDerivedFormResource.\n");
+    EXPECT_EQ(
+        run.err.toStdString(),
+        "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be "
+        "used. See the global variable RequireDerivedFormResource.\n");
     EXPECT_EQ(run.out.toStdString(), "") << "the event loop never ran";
 }
 

@@ -25,7 +25,8 @@ protected:
     // platform delivers it.
     void pressAt(QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
-        QTest::mouseClick(form->windowHandle(), button, mods, form->PaintBox1->mapTo(form.get(), p));
+        QTest::mouseClick(
+            form->windowHandle(), button, mods, form->PaintBox1->mapTo(form.get(), p));
     }
     void clickPolygon() { QTest::mouseClick(form->BitBtn1, Qt::LeftButton); }
     void clickClear() { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }
@@ -60,7 +61,8 @@ TEST_F(Drawing, PolygonButtonDrawsTheWhitePentagonOutlinedInBlack)
     EXPECT_EQ(image.pixelColor(300, 200), White);
     for (const QPoint corner : Corners)
         EXPECT_TRUE(outlinedAt(image, corner, Black)) << corner.x() << ", " << corner.y();
-    for (const QPoint outside : {QPoint(300, 98), QPoint(198, 200), QPoint(402, 200), QPoint(300, 302)})
+    for (const QPoint outside :
+         {QPoint(300, 98), QPoint(198, 200), QPoint(402, 200), QPoint(300, 302)})
         EXPECT_EQ(image.pixelColor(outside), windowColor()) << outside.x() << ", " << outside.y();
     // 24801 lattice points lie strictly inside; the outline covers a few.
     const int white = shown::count(image, White);
@@ -98,21 +100,25 @@ TEST_P(Press, AnswersAndLeavesADot)
     EXPECT_EQ(form->PaintBox1->Canvas.Pen.Width, 1) << "and 1 pixel wide";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Press,
-    testing::Values(PressCase{"centre", {300, 200}, Qt::LeftButton, {}, true},
-                    PressCase{"on an edge", {250, 150}, Qt::LeftButton, {}, true},
-                    PressCase{"a pixel outside that edge", {249, 150}, Qt::LeftButton, {}, false},
-                    PressCase{"on a corner", {200, 200}, Qt::LeftButton, {}, true},
-                    PressCase{"on the bottom edge", {300, 300}, Qt::LeftButton, {}, true},
-                    PressCase{"far outside", {10, 10}, Qt::LeftButton, {}, false},
-                    PressCase{"right button inside", {300, 200}, Qt::RightButton, {}, true},
-                    PressCase{"right button outside", {600, 400}, Qt::RightButton, {}, false},
-                    PressCase{"middle button", {320, 250}, Qt::MiddleButton, {}, true},
-                    PressCase{"with Shift and Control", {300, 200}, Qt::LeftButton,
-                              Qt::ShiftModifier | Qt::ControlModifier, true},
-                    PressCase{"with Alt outside", {500, 50}, Qt::LeftButton, Qt::AltModifier, false}),
-    [](const testing::TestParamInfo<PressCase> &info) { return "case" + std::to_string(info.index); });
+const PressCase PressCases[] = {
+    {"centre", {300, 200}, Qt::LeftButton, {}, true},
+    {"on an edge", {250, 150}, Qt::LeftButton, {}, true},
+    {"a pixel outside that edge", {249, 150}, Qt::LeftButton, {}, false},
+    {"on a corner", {200, 200}, Qt::LeftButton, {}, true},
+    {"on the bottom edge", {300, 300}, Qt::LeftButton, {}, true},
+    {"far outside", {10, 10}, Qt::LeftButton, {}, false},
+    {"right button inside", {300, 200}, Qt::RightButton, {}, true},
+    {"right button outside", {600, 400}, Qt::RightButton, {}, false},
+    {"middle button", {320, 250}, Qt::MiddleButton, {}, true},
+    {"with Shift and Control",
+     {300, 200},
+     Qt::LeftButton,
+     Qt::ShiftModifier | Qt::ControlModifier,
+     true},
+    {"with Alt outside", {500, 50}, Qt::LeftButton, Qt::AltModifier, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Press, testing::ValuesIn(PressCases));
 
 TEST_F(Drawing, EachPressOfADoubleClickIsAPress)
 {
@@ -120,7 +126,8 @@ TEST_F(Drawing, EachPressOfADoubleClickIsAPress)
     QSignalSpy presses(form->PaintBox1, &TPaintBox::mouseDown);
     const QPoint inside(300, 200), outside(20, 400);
     pressAt(outside);
-    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, form->PaintBox1->mapTo(form.get(), inside));
+    QTest::mouseDClick(
+        form->windowHandle(), Qt::LeftButton, {}, form->PaintBox1->mapTo(form.get(), inside));
     EXPECT_EQ(presses.count(), 3);
     EXPECT_EQ(verdict(), QStringLiteral("YES"));
     const QImage image = area();
@@ -197,8 +204,12 @@ TEST_F(Drawing, PressOutsideTheDrawingAreaChangesNothing)
     clickPolygon();
     const QImage before = area();
     QSignalSpy presses(form->PaintBox1, &TPaintBox::mouseDown);
-    for (const QPoint p : {QPoint(4, 100), QPoint(100, 8), QPoint(676, 300), QPoint(300, 520),
-                           form->Label1->geometry().center(), form->Label3->geometry().center()})
+    for (const QPoint p : {QPoint(4, 100),
+                           QPoint(100, 8),
+                           QPoint(676, 300),
+                           QPoint(300, 520),
+                           form->Label1->geometry().center(),
+                           form->Label3->geometry().center()})
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, p);
     EXPECT_EQ(presses.count(), 0);
     EXPECT_EQ(verdict(), QStringLiteral("Label2"));

@@ -68,8 +68,12 @@ TEST_F(MainWindow, FieldsAreTheControlsOfTheirName)
     EXPECT_EQ(form->Label2, form->findChild<QLabel *>(QStringLiteral("Label2")));
     EXPECT_EQ(form->Label3, form->findChild<QLabel *>(QStringLiteral("Label3")));
     EXPECT_EQ(form->PaintBox1, form->findChild<TPaintBox *>(QStringLiteral("PaintBox1")));
-    for (QObject *field : std::initializer_list<QObject *>{form->BitBtn1, form->BitBtn2, form->Label1,
-                                                          form->Label2, form->Label3, form->PaintBox1})
+    for (QObject *field : std::initializer_list<QObject *>{form->BitBtn1,
+                                                           form->BitBtn2,
+                                                           form->Label1,
+                                                           form->Label2,
+                                                           form->Label3,
+                                                           form->PaintBox1})
         EXPECT_NE(field, nullptr);
 }
 

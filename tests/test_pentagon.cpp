@@ -35,32 +35,34 @@ TEST_P(DefaultPentagon, AnswersAsDrawn)
     EXPECT_EQ(reference::pointInPentagon(DefaultVertices, c.point), c.inside) << "bad table row";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DefaultPentagon,
-    testing::Values(PointCase{"centre", {300, 200}, true},
-                    PointCase{"corner P1", {200, 200}, true},
-                    PointCase{"corner P2", {300, 100}, true},
-                    PointCase{"corner P3", {400, 200}, true},
-                    PointCase{"corner P4", {350, 300}, true},
-                    PointCase{"corner P5", {250, 300}, true},
-                    PointCase{"on P1-P2", {250, 150}, true},
-                    PointCase{"left of P1-P2", {249, 150}, false},
-                    PointCase{"on P2-P3", {350, 150}, true},
-                    PointCase{"right of P2-P3", {351, 150}, false},
-                    PointCase{"on P3-P4", {375, 250}, true},
-                    PointCase{"right of P3-P4", {376, 250}, false},
-                    PointCase{"on P4-P5", {300, 300}, true},
-                    PointCase{"below P4-P5", {300, 301}, false},
-                    PointCase{"on P5-P1", {225, 250}, true},
-                    PointCase{"left of P5-P1", {224, 250}, false},
-                    PointCase{"on line P1-P2 beyond P2", {400, 0}, false},
-                    PointCase{"above P2", {300, 99}, false},
-                    PointCase{"origin", {0, 0}, false},
-                    PointCase{"far corner of a big screen", {7680, 4320}, false},
-                    PointCase{"negative far", {-100000, -100000}, false},
-                    PointCase{"top-left of range", {Min, Min}, false},
-                    PointCase{"bottom-right of range", {Max, Max}, false},
-                    PointCase{"range corners mixed", {Min, Max}, false}));
+const PointCase DefaultPentagonCases[] = {
+    {"centre", {300, 200}, true},
+    {"corner P1", {200, 200}, true},
+    {"corner P2", {300, 100}, true},
+    {"corner P3", {400, 200}, true},
+    {"corner P4", {350, 300}, true},
+    {"corner P5", {250, 300}, true},
+    {"on P1-P2", {250, 150}, true},
+    {"left of P1-P2", {249, 150}, false},
+    {"on P2-P3", {350, 150}, true},
+    {"right of P2-P3", {351, 150}, false},
+    {"on P3-P4", {375, 250}, true},
+    {"right of P3-P4", {376, 250}, false},
+    {"on P4-P5", {300, 300}, true},
+    {"below P4-P5", {300, 301}, false},
+    {"on P5-P1", {225, 250}, true},
+    {"left of P5-P1", {224, 250}, false},
+    {"on line P1-P2 beyond P2", {400, 0}, false},
+    {"above P2", {300, 99}, false},
+    {"origin", {0, 0}, false},
+    {"far corner of a big screen", {7680, 4320}, false},
+    {"negative far", {-100000, -100000}, false},
+    {"top-left of range", {Min, Min}, false},
+    {"bottom-right of range", {Max, Max}, false},
+    {"range corners mixed", {Min, Max}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DefaultPentagon, testing::ValuesIn(DefaultPentagonCases));
 
 TEST(EdgeCross, SignOfTheEdgeTerm)
 {
@@ -89,8 +91,8 @@ TEST(EdgeCross, ExactAtTheEndsOfTheRange)
                         for (std::int32_t py : values) {
                             const TPixelPoint a{ax, ay}, b{bx, by}, p{px, py};
                             ASSERT_EQ(EdgeCross(a, b, p), reference::edgeSign(a, b, p))
-                                << "A(" << ax << "," << ay << ") B(" << bx << "," << by
-                                << ") P(" << px << "," << py << ")";
+                                << "A(" << ax << "," << ay << ") B(" << bx << "," << by << ") P("
+                                << px << "," << py << ")";
                             ++checked;
                         }
     EXPECT_EQ(checked, 7 * 7 * 7 * 7 * 7 * 7);
@@ -167,8 +169,9 @@ TEST(PointInPentagon, MatchesReferenceOnRandomInput)
             for (std::size_t k = 0; k < 5; ++k)
                 v[k] = {DefaultVertices[k].X * scale, DefaultVertices[k].Y * scale};
         }
-        const TPixelPoint p = clockwise ? TPixelPoint{screen(random) * 20 + 300, screen(random) * 20 + 200}
-                                        : TPixelPoint{coordinate(), coordinate()};
+        const TPixelPoint p =
+            clockwise ? TPixelPoint{screen(random) * 20 + 300, screen(random) * 20 + 200}
+                      : TPixelPoint{coordinate(), coordinate()};
         const bool expected = reference::pointInPentagon(v, p);
         ASSERT_EQ(PointInPentagon(v, p), expected) << "case " << i;
         inside += expected;

@@ -42,7 +42,8 @@ std::vector<IconEntry> iconEntries(const QByteArray &ico)
         const bool png = image.startsWith("\x89PNG");
         // A PNG's IHDR: colour type 6 is RGBA, at 8 bits a channel.
         const bool alpha = png && image.size() > 25 && image[24] == 8 && image[25] == 6;
-        entries.push_back({entry[0] == 0 ? 256 : entry[0], qFromLittleEndian<quint16>(entry + 6), png, alpha});
+        entries.push_back(
+            {entry[0] == 0 ? 256 : entry[0], qFromLittleEndian<quint16>(entry + 6), png, alpha});
     }
     return entries;
 }
@@ -68,7 +69,8 @@ TEST(Resources, ApplicationIconFromTheResourcesHasEverySize)
     ASSERT_FALSE(icon.isNull());
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_EQ(sizes,
+              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     // The green dot sits in the middle of the pentagon at every size.
     for (const QSize size : sizes) {
         const QImage image = icon.pixmap(size).toImage();

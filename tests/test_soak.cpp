@@ -19,17 +19,19 @@ protected:
     bool onAButton(QPoint windowPoint) const
     {
         return form->BitBtn1->geometry().contains(windowPoint)
-            || form->BitBtn2->geometry().contains(windowPoint);
+               || form->BitBtn2->geometry().contains(windowPoint);
     }
 };
 
 TEST_F(Soak, HundredThousandRandomEvents)
 {
     std::mt19937 random(20261222);
-    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto uniform = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-    const Qt::KeyboardModifier modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
-                                              Qt::MetaModifier};
+    const Qt::KeyboardModifier modifiers[] = {
+        Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
 
     TVertices corners{}; // what the window should hold: zero until the polygon button
     int answered = 0, polygonClicks = 0, clearClicks = 0, resizes = 0;
@@ -54,7 +56,8 @@ TEST_F(Soak, HundredThousandRandomEvents)
                 QTest::mouseClick(form->windowHandle(), button, mods, at);
 
             if (!onDrawingArea(at)) {
-                ASSERT_EQ(form->Label2->text(), before) << "event " << event << ": a press off the drawing area";
+                ASSERT_EQ(form->Label2->text(), before)
+                    << "event " << event << ": a press off the drawing area";
                 continue;
             }
             const QPoint p = form->PaintBox1->mapFrom(form.get(), at);

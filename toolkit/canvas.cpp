@@ -58,7 +58,9 @@ void TCanvas::Line(int X1, int Y1, int X2, int Y2)
     }
     painter.end();
     const int margin = Pen.Width / 2 + 1;
-    changed(QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized().adjusted(-margin, -margin, margin, margin));
+    changed(QRect(QPoint(X1, Y1), QPoint(X2, Y2))
+                .normalized()
+                .adjusted(-margin, -margin, margin, margin));
 }
 
 void TCanvas::Erase()

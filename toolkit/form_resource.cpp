@@ -17,11 +17,12 @@
 bool RequireDerivedFormResource = false;
 
 EResNotFound::EResNotFound(const QString &className)
-    : std::runtime_error(QStringLiteral("Form resource %1 not found. For resourceless forms CreateNew "
-                                        "constructor must be used. See the global variable "
-                                        "RequireDerivedFormResource.")
-                             .arg(className)
-                             .toStdString())
+    : std::runtime_error(
+        QStringLiteral("Form resource %1 not found. For resourceless forms CreateNew "
+                       "constructor must be used. See the global variable "
+                       "RequireDerivedFormResource.")
+            .arg(className)
+            .toStdString())
 {}
 
 namespace {

@@ -33,7 +33,8 @@ int main(int argc, char *argv[])
         XFree(supported);
     }
     if (!takesPart) {
-        std::fprintf(stderr, "send_wm_delete: window %s does not accept WM_DELETE_WINDOW\n", argv[1]);
+        std::fprintf(
+            stderr, "send_wm_delete: window %s does not accept WM_DELETE_WINDOW\n", argv[1]);
         XCloseDisplay(display);
         return 1;
     }

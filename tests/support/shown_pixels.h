@@ -17,7 +17,10 @@ inline QImage windowImage(QWidget &window)
 {
     QApplication::processEvents();
     QTest::qWait(0);
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The part of the window's image covered by a child widget.
