@@ -45,9 +45,8 @@ int EdgeCross(TPixelPoint A, TPixelPoint B, TPixelPoint P);
 inline bool PointInPentagon(const TVertices &Vertices, TPixelPoint P);
 
 // ---------------------------------------------------------------------------
-// Implementation. The common case is inline: callers test many points
-// against the same corners, and inlined, the corners' part of the range
-// check and their loads leave the loop.
+// Implementation. The common case is inline: it is a few dozen
+// instructions, and a call would cost a good part of that again.
 
 namespace pentagon_detail {
 
@@ -58,7 +57,7 @@ inline bool fitsPlainArithmetic(const TVertices &vertices, TPixelPoint p)
 {
     // Adding 2^30 maps [-2^30, 2^30) onto [0, 2^31); any value outside sets
     // the top bit. Unsigned arithmetic wraps, never overflows. Written out
-    // rather than looped, so that the corners' part leaves a caller's loop.
+    // rather than looped, which GCC does not unroll at -O2.
     constexpr std::uint32_t half = 1u << 30;
     auto bits = [](TPixelPoint q) {
         return (static_cast<std::uint32_t>(q.X) + half) | (static_cast<std::uint32_t>(q.Y) + half);
