@@ -30,8 +30,6 @@ inline QImage childImage(QWidget &window, const QWidget &child)
     return windowImage(window).copy(area);
 }
 
-inline QColor pixel(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
-
 // How many pixels of the area have exactly this colour.
 inline int count(const QImage &image, const QColor &color, QRect area = {})
 {
