@@ -2,13 +2,25 @@
 
 // The yardsticks for the window's figures: the same six controls at the
 // same places built in plain code, and a widget that repaints a small
-// rectangle on every press and does nothing else.
+// rectangle on every press and does nothing else. Also how the benchmarks
+// bring up either window.
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
+
+// Shows a window and runs the event loop until it is exposed and painted.
+inline void showAndPaint(QWidget &window)
+{
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
 
 class BaselineWindow : public QWidget
 {

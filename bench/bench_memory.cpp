@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -30,14 +29,6 @@ long peakResidentKiB()
                                  QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = hwm.match(QString::fromLatin1(status.readAll()));
     return m.hasMatch() ? m.captured(1).toLong() : -1;
-}
-
-void showAndPaint(QWidget &window)
-{
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
 }
 
 void pressAround(QWidget &window, QWidget &area, int presses)

@@ -2,16 +2,14 @@
 // pentagon against Boost.Geometry's covered_by and against the bare five
 // terms in plain 64-bit arithmetic, and prints the ratios.
 
+#include "fastest_reporter.h"
 #include "pentagon.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace bg = boost::geometry;
@@ -90,32 +88,10 @@ void BM_PlainTerms(benchmark::State &state)
     run(state, [&](TPixelPoint p) { return plainTerms(v, p); });
 }
 
-// Shared machines are noisy: each benchmark runs several times, and the
-// ratios compare the fastest run of each, the one least disturbed.
+// Several runs each: the ratios compare the fastest (see fastest_reporter.h).
 BENCHMARK(BM_PointInPentagon)->Unit(benchmark::kMillisecond)->Repetitions(7);
 BENCHMARK(BM_BoostCoveredBy)->Unit(benchmark::kMillisecond)->Repetitions(7);
 BENCHMARK(BM_PlainTerms)->Unit(benchmark::kMillisecond)->Repetitions(7);
-
-// Keeps each benchmark's fastest time per iteration (in milliseconds, the
-// benchmarks' unit) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double t = run.GetAdjustedRealTime();
-            auto [it, added] = seconds.try_emplace(run.run_name.function_name, t);
-            if (!added)
-                it->second = std::min(it->second, t);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -138,12 +114,12 @@ int main(int argc, char **argv)
         inside,
         mismatches);
 
-    RatioReporter reporter;
+    FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\n"); // after the console reporter's last colour code
 
-    const auto &s = reporter.seconds;
+    const auto &s = reporter.real;
     if (s.count("BM_PointInPentagon") && s.count("BM_BoostCoveredBy") && s.count("BM_PlainTerms")) {
         const double ours = s.at("BM_PointInPentagon");
         std::printf(

@@ -10,31 +10,19 @@
 
 #include "application.h"
 #include "baseline_window.h"
+#include "fastest_reporter.h"
 #include "form_resource.h"
 #include "tpaintbox.h"
 #include "unit1.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
-
-// Shows a window and runs the event loop until it is exposed and painted.
-void showAndPaint(QWidget &window)
-{
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 void BM_StartupFromDescription(benchmark::State &state)
 {
@@ -95,38 +83,12 @@ void BM_PressRepaintingOnly(benchmark::State &state)
     pressLoop(state, window, *window.area);
 }
 
-// Shared machines are noisy: each benchmark runs several times and the
-// ratios compare the fastest run of each.
+// Several runs each: the ratios compare the fastest (see fastest_reporter.h).
 BENCHMARK(BM_StartupFromDescription)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_StartupInCode)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressOnTheDrawingArea)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressSameVerdict)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressRepaintingOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> real, cpu; // fastest, in microseconds
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            keepFastest(real, run.run_name.function_name, run.GetAdjustedRealTime());
-            keepFastest(cpu, run.run_name.function_name, run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    static void keepFastest(std::map<std::string, double> &m, const std::string &name, double t)
-    {
-        auto [it, added] = m.try_emplace(name, t);
-        if (!added)
-            it->second = std::min(it->second, t);
-    }
-};
 
 } // namespace
 
@@ -141,7 +103,7 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\n"); // after the console reporter's last colour code

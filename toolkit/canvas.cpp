@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QPolygon>
 #include <QWidget>
 
@@ -14,9 +15,15 @@ void TCanvas::begin(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void TCanvas::changed(QRect area)
+QPen TCanvas::qtPen() const
 {
-    area &= picture.rect();
+    return QPen(toQColor(Pen.Color, owner), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void TCanvas::changed(QRect area, int penWidth)
+{
+    const int margin = penWidth / 2 + 1;
+    area = area.adjusted(-margin, -margin, margin, margin) & picture.rect();
     drawn |= area;
     owner.update(area);
 }
@@ -25,25 +32,23 @@ void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
 {
     QPainter painter;
     begin(painter);
-    QPen pen(toQColor(Pen.Color, owner), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
+    painter.setPen(qtPen());
     painter.setBrush(toQColor(Brush.Color, owner));
     const QPolygon polygon(Points);
     painter.drawPolygon(polygon, Winding ? Qt::WindingFill : Qt::OddEvenFill);
     painter.end();
-    const int margin = Pen.Width / 2 + 1;
-    changed(polygon.boundingRect().adjusted(-margin, -margin, margin, margin));
+    changed(polygon.boundingRect(), Pen.Width);
 }
 
 void TCanvas::Line(int X1, int Y1, int X2, int Y2)
 {
     QPainter painter;
     begin(painter);
-    const QColor color = toQColor(Pen.Color, owner);
     if (X1 == X2 && Y1 == Y2) {
         // Qt's raster engine draws nothing for a line of no length, where a
         // round-capped pen leaves a dot. Draw the dot row by row: every pixel
         // whose centre lies within half the pen's width of the point's.
+        const QColor color = toQColor(Pen.Color, owner);
         const double radius = Pen.Width / 2.0;
         const int reach = Pen.Width / 2;
         for (int dy = -reach; dy <= reach; ++dy) {
@@ -53,14 +58,11 @@ void TCanvas::Line(int X1, int Y1, int X2, int Y2)
             painter.fillRect(X1 - dx, Y1 + dy, 2 * dx + 1, 1, color);
         }
     } else {
-        painter.setPen(QPen(color, Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(qtPen());
         painter.drawLine(X1, Y1, X2, Y2);
     }
     painter.end();
-    const int margin = Pen.Width / 2 + 1;
-    changed(QRect(QPoint(X1, Y1), QPoint(X2, Y2))
-                .normalized()
-                .adjusted(-margin, -margin, margin, margin));
+    changed(QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized(), Pen.Width);
 }
 
 void TCanvas::Erase()

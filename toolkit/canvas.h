@@ -12,6 +12,7 @@
 #include <QRect>
 
 class QPainter;
+class QPen;
 class QWidget;
 
 struct TPen
@@ -58,7 +59,10 @@ public:
 
 private:
     void begin(QPainter &painter);
-    void changed(QRect area);
+    QPen qtPen() const;
+    // Repaints the area, widened by half the pen's width for what the pen
+    // drew on its border.
+    void changed(QRect area, int penWidth = 0);
 
     QWidget &owner;
     QImage picture;

@@ -1,0 +1,38 @@
+#pragma once
+
+// Shared machines are noisy: the benchmarks run several times, and their
+// ratios compare the fastest run of each, the one least disturbed. This
+// reporter prints as the console reporter does and keeps those fastest
+// times, in each benchmark's own unit.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+class FastestReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> real, cpu;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            keepFastest(real, run.run_name.function_name, run.GetAdjustedRealTime());
+            keepFastest(cpu, run.run_name.function_name, run.GetAdjustedCPUTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static void keepFastest(std::map<std::string, double> &m, const std::string &name, double t)
+    {
+        auto [it, added] = m.try_emplace(name, t);
+        if (!added)
+            it->second = std::min(it->second, t);
+    }
+};
