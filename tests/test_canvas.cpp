@@ -1,3 +1,5 @@
+#include "pentagon.h"
+#include "support/lattice_picture.h"
 #include "tpaintbox.h"
 
 #include <QApplication>
@@ -6,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,31 +121,110 @@ TEST_F(Canvas, EraseFillsEverythingWithTheBrush)
     EXPECT_EQ(at(42, 42), QColor(10, 20, 30)) << "the parent's background";
 }
 
-TEST_F(Canvas, PolygonIsFilledWithTheBrushAndOutlinedWithThePen)
+TEST_F(Canvas, PolygonSettingsPersist)
 {
     box->Canvas.Pen.Color = clRed;
     box->Canvas.Brush.Color = clWhite;
     box->Canvas.Polygon({{10, 10}, {90, 10}, {90, 70}, {10, 70}}, true);
     EXPECT_EQ(at(50, 40), QColor(Qt::white));
-    for (const QPoint corner : {QPoint(10, 10), QPoint(90, 10), QPoint(90, 70), QPoint(10, 70)})
-        EXPECT_EQ(at(corner.x(), corner.y()), QColor(Qt::red));
-    EXPECT_EQ(at(50, 10), QColor(Qt::red));
-    EXPECT_EQ(at(5, 5).alpha(), 0) << "nothing outside";
-    EXPECT_EQ(box->Canvas.Pen.Color, clRed) << "settings persist";
+    EXPECT_EQ(at(10, 10), QColor(Qt::red));
+    EXPECT_EQ(box->Canvas.Pen.Color, clRed);
     EXPECT_EQ(box->Canvas.Brush.Color, clWhite);
 }
 
-TEST_F(Canvas, WindingFillsOverlapsThatOddEvenLeavesOpen)
+// Whether p lies inside or on the closed polygon, point by point: on an edge
+// when the edge term is zero within the edge's box; inside by the winding
+// number of the edges crossing p's row (Sunday's form of the crossing test).
+// EdgeCross keeps it exact for every 32-bit corner.
+bool referenceBelongs(const QList<QPoint> &corners, bool winding, QPoint p)
 {
-    // A pentagram: its centre is wound twice.
-    const QList<QPoint> star{{50, 5}, {75, 75}, {10, 30}, {90, 30}, {25, 75}};
-    box->Canvas.Pen.Color = clBlack;
-    box->Canvas.Brush.Color = clRed;
-    box->Canvas.Polygon(star, true);
-    EXPECT_EQ(at(50, 42), QColor(Qt::red));
-    box->Canvas.Brush.Color = clWhite;
-    box->Canvas.Polygon(star, false);
-    EXPECT_EQ(at(50, 42), QColor(Qt::red)) << "odd-even leaves the centre unfilled";
+    const TPixelPoint at{p.x(), p.y()};
+    int turns = 0;
+    for (qsizetype i = 0; i < corners.size(); ++i) {
+        const QPoint a = corners[i], b = corners[(i + 1) % corners.size()];
+        const int side = EdgeCross({a.x(), a.y()}, {b.x(), b.y()}, at);
+        if (side == 0 && std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x())
+            && std::min(a.y(), b.y()) <= p.y() && p.y() <= std::max(a.y(), b.y()))
+            return true;
+        // With Y down, side > 0 puts p to the right of a->b as the user sees it.
+        if (a.y() <= p.y() && b.y() > p.y() && side > 0)
+            ++turns;
+        else if (a.y() > p.y() && b.y() <= p.y() && side < 0)
+            --turns;
+    }
+    return winding ? turns != 0 : turns % 2 != 0;
+}
+
+struct LatticeCase
+{
+    const char *what;
+    QList<QPoint> corners;
+};
+
+constexpr int Min = std::numeric_limits<int>::min();
+constexpr int Max = std::numeric_limits<int>::max();
+
+const LatticeCase LatticeCases[] = {
+    {"rectangle", {{10, 10}, {90, 10}, {90, 70}, {10, 70}}},
+    {"steep thin triangle", {{5, 5}, {7, 75}, {95, 40}}},
+    {"concave, with corners on the rows of others",
+     {{10, 10}, {30, 60}, {50, 20}, {70, 60}, {90, 10}, {90, 75}, {10, 75}}},
+    {"pentagram", {{50, 5}, {75, 75}, {10, 30}, {90, 30}, {25, 75}}},
+    {"bow tie", {{10, 10}, {90, 70}, {90, 10}, {10, 70}}},
+    {"twice around", {{20, 10}, {80, 40}, {20, 70}, {20, 10}, {80, 40}, {20, 70}}},
+    {"collapsed to a point", {{40, 30}, {40, 30}, {40, 30}, {40, 30}, {40, 30}}},
+    {"collapsed to a diagonal", {{10, 10}, {40, 25}, {70, 40}, {40, 25}}},
+    {"collapsed to a row", {{10, 20}, {60, 20}, {30, 20}}},
+    {"beyond every side of the picture", {{-20, -20}, {120, -20}, {120, 50}, {-20, 50}}},
+    {"corners at the ends of the 32-bit range", {{Min, Min}, {Max, 40}, {Min, Max}}},
+    {"edge through the picture from far away", {{Min, Min}, {Max, Max - 7}, {Min, Max}}},
+};
+
+// Every pixel of the picture, after the canvas drew each polygon with both
+// rules, against the point-by-point definition.
+TEST_F(Canvas, PolygonPaintsExactlyTheLatticePointsItCovers)
+{
+    for (const LatticeCase &c : LatticeCases)
+        for (const bool winding : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (winding ? ", winding" : ", odd-even"));
+            TPaintBox fresh;
+            fresh.resize(100, 80);
+            fresh.Canvas.Pen.Color = clRed;
+            fresh.Canvas.Brush.Color = clWhite;
+            fresh.Canvas.Polygon(c.corners, winding);
+            const QImage want = lattice::expectedPicture(
+                QSize(100, 80),
+                [&](QPoint p) { return referenceBelongs(c.corners, winding, p); },
+                Qt::red,
+                Qt::white,
+                Qt::transparent);
+            const lattice::Difference difference = lattice::compare(fresh.Canvas.image(), want);
+            EXPECT_EQ(difference.pixels, 0) << difference.firstFew.toStdString();
+        }
+}
+
+TEST_F(Canvas, FillRulesDifferWhereThePolygonOverlapsItself)
+{
+    const LatticeCase &star = LatticeCases[3];
+    for (const bool winding : {true, false}) {
+        TPaintBox fresh;
+        fresh.resize(100, 80);
+        fresh.Canvas.Brush.Color = clRed;
+        fresh.Canvas.Polygon(star.corners, winding);
+        EXPECT_EQ(fresh.Canvas.image().pixelColor(50, 42).alpha(), winding ? 255 : 0)
+            << "the centre, wound twice, is filled by the winding rule only";
+    }
+}
+
+TEST_F(Canvas, WidePenFillsTheLatticeAndStrokesTheEdges)
+{
+    box->Canvas.Pen.Color = clRed;
+    box->Canvas.Pen.Width = 5;
+    box->Canvas.Polygon({{20, 20}, {80, 20}, {80, 60}, {20, 60}});
+    EXPECT_EQ(at(50, 40), QColor(Qt::white));
+    for (const QPoint p : {QPoint(50, 18), QPoint(50, 22), QPoint(18, 40), QPoint(82, 40)})
+        EXPECT_EQ(at(p.x(), p.y()), QColor(Qt::red)) << p.x() << ", " << p.y();
+    EXPECT_EQ(at(50, 25), QColor(Qt::white)) << "the stroke is 5 pixels across";
 }
 
 TEST_F(Canvas, PictureSurvivesRepaintsAndResizes)

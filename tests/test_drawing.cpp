@@ -1,6 +1,7 @@
 // The window's behaviour, driven through its real platform window and read
 // back from the pixels it shows.
 
+#include "support/lattice_picture.h"
 #include "support/main_window_fixture.h"
 #include "support/shown_pixels.h"
 
@@ -15,8 +16,6 @@ const QColor White(255, 255, 255);
 const QColor Black(0, 0, 0);
 const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
-
-const std::array<QPoint, 5> Corners{{{200, 200}, {300, 100}, {400, 200}, {350, 300}, {250, 300}}};
 
 class Drawing : public MainWindow
 {
@@ -46,31 +45,45 @@ protected:
 
     QString verdict() const { return form->Label2->text(); }
 
-    // Whether the outline passes through a corner: how a 1-pixel pen meets
-    // at a corner is the rasteriser's business, so one pixel of slack.
-    static bool outlinedAt(const QImage &image, QPoint corner, const QColor &color)
+    // The drawing area holding just the pentagon through these corners, on
+    // the background, outlined with the pen: every pixel agrees with the
+    // verdict a press there gets.
+    QImage expectedPentagon(const TVertices &corners, const QColor &pen) const
     {
-        return shown::count(image, color, QRect(corner - QPoint(1, 1), QSize(3, 3))) > 0;
+        return lattice::expectedPicture(
+            form->PaintBox1->size(),
+            [&](QPoint p) {
+                return PointInPentagon(corners, {p.x(), p.y()});
+            },
+            pen,
+            White,
+            windowColor());
+    }
+
+    static void expectSame(const QImage &got, const QImage &want, QRect part = {})
+    {
+        if (!part.isNull()) {
+            const lattice::Difference difference =
+                lattice::compare(got.copy(part), want.copy(part));
+            EXPECT_EQ(difference.pixels, 0) << difference.firstFew.toStdString();
+            return;
+        }
+        const lattice::Difference difference = lattice::compare(got, want);
+        EXPECT_EQ(difference.pixels, 0) << difference.firstFew.toStdString();
     }
 };
+
+// The pentagon and the one-pixel ring around it.
+const QRect AroundThePentagon(199, 99, 203, 203);
 
 TEST_F(Drawing, PolygonButtonDrawsTheWhitePentagonOutlinedInBlack)
 {
     clickPolygon();
     const QImage image = area();
-    EXPECT_EQ(image.pixelColor(300, 200), White);
-    for (const QPoint corner : Corners)
-        EXPECT_TRUE(outlinedAt(image, corner, Black)) << corner.x() << ", " << corner.y();
-    for (const QPoint outside :
-         {QPoint(300, 98), QPoint(198, 200), QPoint(402, 200), QPoint(300, 302)})
-        EXPECT_EQ(image.pixelColor(outside), windowColor()) << outside.x() << ", " << outside.y();
-    // 24801 lattice points lie strictly inside; the outline covers a few.
-    const int white = shown::count(image, White);
-    EXPECT_GT(white, 24000);
-    EXPECT_LE(white, 24801);
-    EXPECT_EQ(white + shown::count(image, Black) + shown::count(image, windowColor()),
-              image.width() * image.height())
-        << "no other colours: nothing is blended";
+    expectSame(image, expectedPentagon(DefaultVertices, Black));
+    // Pick's theorem: 25201 lattice points in the closed pentagon, 400 of
+    // them on its boundary.
+    EXPECT_EQ(shown::count(image, White) + shown::count(image, Black), 25201);
     EXPECT_EQ(verdict(), QStringLiteral("Label2")) << "the verdict is untouched";
 }
 
@@ -138,15 +151,9 @@ TEST_F(Drawing, EachPressOfADoubleClickIsAPress)
 TEST_F(Drawing, OutlineTakesThePenThatTheLastPressLeft)
 {
     clickPolygon();
-    EXPECT_TRUE(outlinedAt(area(), Corners[0], Black)) << "black before any press";
     pressAt({10, 10}); // outside: red dot, then the pen goes back to green
     clickPolygon();
-    const QImage image = area();
-    for (const QPoint corner : Corners) {
-        EXPECT_TRUE(outlinedAt(image, corner, Green)) << corner.x() << ", " << corner.y();
-        EXPECT_FALSE(outlinedAt(image, corner, Black)) << corner.x() << ", " << corner.y();
-    }
-    EXPECT_EQ(image.pixelColor(300, 200), White);
+    expectSame(area(), expectedPentagon(DefaultVertices, Green), AroundThePentagon);
 }
 
 TEST_F(Drawing, PolygonButtonPaintsOverMarksInsideAndKeepsThoseOutside)
@@ -169,22 +176,17 @@ TEST_F(Drawing, ClearWipesTheMarksAndDrawsThePentagonAgain)
     pressAt({300, 200});
     pressAt({10, 10});
     clickClear();
-    const QImage image = area();
-    EXPECT_EQ(dotPixels(image, {10, 10}, windowColor()), 21);
-    EXPECT_EQ(dotPixels(image, {300, 200}, White), 21);
-    for (const QPoint corner : Corners)
-        EXPECT_TRUE(outlinedAt(image, corner, Green)) << "outlined with the current pen";
-    EXPECT_EQ(shown::count(image, Red), 0);
+    expectSame(area(), expectedPentagon(DefaultVertices, Green)); // outlined with the current pen
     EXPECT_EQ(verdict(), QStringLiteral("NO")) << "the last verdict stays";
 }
 
 TEST_F(Drawing, ClearBeforeThePolygonButtonShowsNoPentagonAndKeepsTheCornersZero)
 {
     clickClear();
+    // The five corners at (0, 0) cover that one pixel, an outline of its own.
     const QImage image = area();
-    EXPECT_EQ(shown::count(image, White), 0);
-    EXPECT_GE(shown::count(image, windowColor()), image.width() * image.height() - 1)
-        << "at most the pixel at (0, 0) where all five corners lie";
+    expectSame(image, expectedPentagon(TVertices{}, Black));
+    EXPECT_EQ(image.pixelColor(0, 0), Black);
     pressAt({300, 200});
     EXPECT_EQ(verdict(), QStringLiteral("NO")) << "the corners were not loaded";
 }

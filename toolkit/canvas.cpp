@@ -1,9 +1,13 @@
 #include "canvas.h"
 
+#include "lattice_polygon.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <QWidget>
+
+#include <vector>
 
 TCanvas::TCanvas(QWidget &owner) : owner(owner) {}
 
@@ -30,14 +34,49 @@ void TCanvas::changed(QRect area, int penWidth)
 
 void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
 {
-    QPainter painter;
-    begin(painter);
-    painter.setPen(qtPen());
-    painter.setBrush(toQColor(Brush.Color, owner));
-    const QPolygon polygon(Points);
-    painter.drawPolygon(polygon, Winding ? Qt::WindingFill : Qt::OddEvenFill);
-    painter.end();
-    changed(polygon.boundingRect(), Pen.Width);
+    if (Points.isEmpty())
+        return;
+    resize(owner.size());
+    const LatticePolygon polygon(Points, Winding);
+    const QRect area = polygon.bounds() & picture.rect();
+    if (!area.isEmpty())
+        paintLattice(polygon, area);
+    if (Pen.Width > 1) {
+        // A wider pen is centred on the edges, as Qt strokes it, over the fill.
+        QPainter painter;
+        begin(painter);
+        painter.setPen(qtPen());
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(QPolygon(Points), Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    changed(polygon.bounds(), Pen.Width);
+}
+
+// Paints the covered pixels of the area: those with an uncovered 4-neighbour
+// with the pen, the others with the brush. A 1-pixel outline is then an
+// 8-connected line exactly on the boundary's lattice points. The neighbours
+// are looked at beyond the area too, so an outline does not appear where the
+// polygon merely leaves the picture.
+void TCanvas::paintLattice(const LatticePolygon &polygon, QRect area)
+{
+    const QRgb pen = toQColor(Pen.Width > 1 ? Brush.Color : Pen.Color, owner).rgba();
+    const QRgb brush = toQColor(Brush.Color, owner).rgba();
+    const int columns = area.width() + 2; // one more on each side
+    std::vector<std::uint8_t> above(columns), here(columns), below(columns);
+    polygon.coverRow(area.top() - 1, area.left() - 1, above);
+    polygon.coverRow(area.top(), area.left() - 1, here);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        polygon.coverRow(y + 1, area.left() - 1, below);
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y)) + area.left();
+        for (int i = 1; i + 1 < columns; ++i) {
+            if (!here[i])
+                continue;
+            const bool inner = here[i - 1] && here[i + 1] && above[i] && below[i];
+            line[i - 1] = qPremultiply(inner ? brush : pen);
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
 }
 
 void TCanvas::Line(int X1, int Y1, int X2, int Y2)

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 
+class LatticePolygon;
 class QPainter;
 class QPen;
 class QWidget;
@@ -36,8 +37,13 @@ public:
     TPen Pen;
     TBrush Brush;
 
-    // A closed polygon through the points, filled with the brush and outlined
-    // with the pen; Winding picks the non-zero fill rule over odd-even.
+    // A closed polygon through the points, on the pixel lattice: pixel (x, y)
+    // is painted exactly when the point (x, y) lies inside or on the polygon
+    // (Winding picks the non-zero rule over odd-even; the boundary always
+    // belongs). With a 1-pixel pen, the painted pixels next to an unpainted
+    // one (left, right, above or below) are the outline, in the pen's
+    // colour, and the rest take the brush's. A wider pen fills every
+    // painted pixel with the brush and strokes the edges centred on them.
     void Polygon(const QList<QPoint> &Points, bool Winding = false);
 
     // A straight line with the pen. A line of no length still leaves a round
@@ -60,6 +66,7 @@ public:
 private:
     void begin(QPainter &painter);
     QPen qtPen() const;
+    void paintLattice(const LatticePolygon &polygon, QRect area);
     // Repaints the area, widened by half the pen's width for what the pen
     // drew on its border.
     void changed(QRect area, int penWidth = 0);

@@ -2,6 +2,7 @@
 
 #include "graphics_color.h"
 #include "tpaintbox.h"
+#include "window_placement.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -172,6 +173,8 @@ void loadFormResource(QWidget &form, const QString &className)
     FormBuilder::instance().build(form, buffer);
     if (const std::optional<QPoint> position = storedPosition(description))
         form.move(*position);
+    if (form.isWindow())
+        keepOnScreen(form);
     fillFields(form);
     applyLabelLook(form);
 }

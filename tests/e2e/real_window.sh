@@ -3,54 +3,19 @@
 # program on Qt's xcb platform, presses its buttons and its drawing area with
 # xdotool, reads the pixels of screenshots, and closes it as a window
 # manager's close box does.
-#   real_window.sh PENTAGON SEND_WM_DELETE SCREENSHOT-FOLDER
+#   real_window.sh PENTAGON SEND_WM_DELETE CHECK_PICTURE SCREENSHOT-FOLDER
 set -uo pipefail
 
 pentagon="$1"
 send_wm_delete="$2"
-shots="$3"
+check_picture="$3"
+shots="$4"
 mkdir -p "$shots"
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Xvfb picks a free display itself and writes its number to the given fd.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb could not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-echo "Xvfb on $DISPLAY"
-
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work"
-"$pentagon" >"$work/out.log" 2>"$work/err.log" &
-app_pid=$!
-
-window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)"
-[[ -n "$window" ]] || fail "no window named Form1 appeared; program said: $(cat "$work/err.log")"
-
-geometry="$(xwininfo -id "$window")"
-left="$(awk '/Absolute upper-left X/ {print $NF}' <<<"$geometry")"
-top="$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$geometry")"
-width="$(awk '/Width:/ {print $NF}' <<<"$geometry")"
-height="$(awk '/Height:/ {print $NF}' <<<"$geometry")"
+start_xvfb 1600x1200
+start_app "$pentagon"
+read_geometry
 [[ "$left,$top" == "170,118" ]] || fail "window at ($left, $top), expected (170, 118)"
 [[ "${width}x$height" == "677x538" ]] || fail "window ${width}x$height, expected 677x538"
 
@@ -94,10 +59,9 @@ expect_area_pixel start 300 200 "$background" "the drawing area starts empty"
 
 click_polygon
 expect_area_pixel pentagon 300 200 "#FFFFFF" "the polygon button fills the pentagon white"
-[[ "$(pixel pentagon "$(area_x 300)" "$(area_y 98)")" == "$background" ]] \
-    || fail "the pentagon reaches above its top corner"
-[[ "$(pixel pentagon "$(area_x 300)" "$(area_y 300)")" == "#000000" ]] \
-    || fail "the bottom edge is not outlined in black"
+# Every pixel of the drawing area agrees with the verdict a press there gets.
+"$check_picture" "$shots/pentagon.png" "$(area_x 0)" "$(area_y 0)" "#000000" "$background" \
+    || fail "the pentagon on the screen disagrees with the point test (see $shots/pentagon.png)"
 
 click_area 300 200
 expect_area_pixel inside 300 200 "#008000" "a press inside leaves a green dot"
@@ -108,8 +72,9 @@ expect_area_pixel outside 10 10 "#FF0000" "a press outside leaves a red dot"
 click_clear
 expect_area_pixel cleared 10 10 "$background" "the clear button wipes the red dot"
 expect_area_pixel cleared 300 200 "#FFFFFF" "the clear button draws the pentagon again"
-[[ "$(pixel cleared "$(area_x 300)" "$(area_y 300)")" == "#008000" ]] \
-    || fail "after a press the pentagon is outlined with the green pen"
+# After a press the outline is green; the dots are gone.
+"$check_picture" "$shots/cleared.png" "$(area_x 0)" "$(area_y 0)" "#008000" "$background" \
+    || fail "after the clear button the drawing area is not just the green-outlined pentagon (see $shots/cleared.png)"
 
 "$send_wm_delete" "$window" || fail "could not ask the window to close"
 for _ in $(seq 100); do

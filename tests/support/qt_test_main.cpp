@@ -1,5 +1,6 @@
 // GoogleTest's main for tests that need a QApplication. Runs on Qt's
-// offscreen platform unless another one is asked for.
+// offscreen platform, on a screen large enough for the window's designed
+// place, unless another platform is asked for.
 
 #include "application.h"
 
@@ -11,7 +12,7 @@
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", LARGE_SCREEN);
     // Qt warns about a missing runtime folder on every start; give it one.
     QTemporaryDir runtime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
