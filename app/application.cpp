@@ -12,14 +12,16 @@
 #include <memory>
 
 // The window's fixed layout was measured in a 9-point font of Arial's
-// metrics (the Windows default): with a wider desktop font the question runs
-// into the verdict. Where Liberation Sans, made to Arial's metrics, is
-// installed, it keeps the layout as designed.
+// metrics (the Windows default). Where Liberation Sans, made to Arial's
+// metrics, is installed, it keeps the layout exactly as designed; elsewhere
+// the form shrinks the desktop's font until its texts fit.
 void useDesignFont()
 {
 #ifndef Q_OS_WIN
+    // Not hasFamily(): fontconfig answers that for any name it can
+    // substitute, so it holds even where the font is missing.
     const QString family = QStringLiteral("Liberation Sans");
-    if (QFontDatabase::hasFamily(family))
+    if (QFontDatabase::families().contains(family))
         QApplication::setFont(QFont(family, 9));
 #endif
 }

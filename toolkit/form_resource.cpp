@@ -1,6 +1,7 @@
 #include "form_resource.h"
 
 #include "graphics_color.h"
+#include "layout_font.h"
 #include "tpaintbox.h"
 #include "window_placement.h"
 
@@ -177,4 +178,5 @@ void loadFormResource(QWidget &form, const QString &className)
         keepOnScreen(form);
     fillFields(form);
     applyLabelLook(form);
+    fitFontToLayout(form);
 }

@@ -40,7 +40,7 @@ deb="$(ls "$work"/deb/*.deb 2>/dev/null | head -n1)"
 [[ -n "$deb" ]] || fail "no .deb was built"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6uitools6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6uitools6 fonts-liberation2; do
     grep -q "\b$library\b" <<<"$depends" || fail "the package does not depend on $library"
 done
 dpkg-deb -x "$deb" "$work/root" || fail "the package does not unpack"

@@ -1,0 +1,19 @@
+#pragma once
+
+// A form's layout is fixed, measured in the font it was designed in. Where
+// the actual font is wider or taller, texts would run into one another or
+// be cut off, so the form takes the largest size of its font, no larger
+// than the one it has, at which every text fits.
+
+class QWidget;
+
+// Whether every text of the form's direct children fits: each label, at the
+// size of its text, stays within the form and at least a space's width clear
+// of every other control beside it; each button's caption fits inside the
+// button's contents.
+bool textsFitLayout(const QWidget &form);
+
+// Shrinks the form's font, in half points, until textsFitLayout holds (or a
+// size too small to read, 6 points, is reached). Leaves a form whose texts
+// already fit as it is.
+void fitFontToLayout(QWidget &form);
