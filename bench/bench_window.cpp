@@ -2,6 +2,8 @@
 // - start-up: building the window from its form description and showing it
 //   until it is exposed and painted, against the same six controls built in
 //   code;
+// - the polygon button's handler, against Qt's rasteriser drawing the same
+//   pentagon;
 // - a press on the drawing area through a real mouse event, including the
 //   repaint it causes, against a widget that only repaints a small rectangle;
 //   once with a new verdict on every press (the label changes its text and
@@ -16,6 +18,7 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -83,12 +86,42 @@ void BM_PressRepaintingOnly(benchmark::State &state)
     pressLoop(state, window, *window.area);
 }
 
+// The polygon button's handler, whole: the corners loaded and the pentagon
+// painted on the pixel lattice into the canvas, its repaint requested.
+void BM_PolygonButton(benchmark::State &state)
+{
+    TForm1 form;
+    showAndPaint(form);
+    for (auto _ : state)
+        form.BitBtn1Click();
+    QCoreApplication::processEvents();
+}
+
+// The yardstick: the same pentagon through Qt's own aliased rasteriser into
+// an image of the drawing area's size, as a canvas sampling pixel centres
+// would draw it.
+void BM_PolygonQtRaster(benchmark::State &state)
+{
+    QImage picture(664, 480, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QPolygon pentagon({{200, 200}, {300, 100}, {400, 200}, {350, 300}, {250, 300}});
+    for (auto _ : state) {
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(pentagon, Qt::WindingFill);
+    }
+    benchmark::DoNotOptimize(picture.constBits());
+}
+
 // Several runs each: the ratios compare the fastest (see fastest_reporter.h).
 BENCHMARK(BM_StartupFromDescription)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_StartupInCode)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressOnTheDrawingArea)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressSameVerdict)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressRepaintingOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PolygonButton)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PolygonQtRaster)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
@@ -122,6 +155,10 @@ int main(int argc, char *argv[])
     ratio("BM_StartupFromDescription", "BM_StartupInCode", "at most 1.2");
     ratio("BM_PressOnTheDrawingArea", "BM_PressRepaintingOnly", "at most 1.2");
     ratio("BM_PressSameVerdict", "BM_PressRepaintingOnly", "at most 1.2");
+    ratio("BM_PolygonButton", "BM_PolygonQtRaster", "none; for the record");
+    if (reporter.cpu.count("BM_PolygonButton"))
+        std::printf("CPU time of the polygon button: %.1f us (goal: under 1000 us)\n",
+                    reporter.cpu.at("BM_PolygonButton"));
     if (reporter.cpu.count("BM_PressOnTheDrawingArea"))
         std::printf("CPU time of a press: %.1f us (goal: under 1000 us)\n",
                     reporter.cpu.at("BM_PressOnTheDrawingArea"));
