@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
 # Installs the packages of dependencies.txt that are not installed yet, as
 # root or through sudo. With everything present it installs nothing.
+#   scripts/install-deps.sh          what building and running need
+#   scripts/install-deps.sh --test   and what the tests need as well
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$root/dependencies.txt")
+sections='run'
+case "${1:-}" in
+    '') ;;
+    --test) sections='run|test' ;;
+    *)
+        echo "usage: $0 [--test]" >&2
+        exit 2
+        ;;
+esac
+
+# The package names of the chosen sections, without comments.
+mapfile -t wanted < <(awk -v sections="^($sections)\$" '
+    { sub(/#.*/, ""); gsub(/[[:space:]]/, "") }
+    /^\[.*\]$/ { section = substr($0, 2, length($0) - 2); next }
+    $0 != "" && section ~ sections { print }
+' "$root/dependencies.txt")
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -22,7 +39,8 @@ if ((EUID == 0)); then
 elif command -v sudo >/dev/null; then
     as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 else
-    echo "dependencies: cannot install ${missing[*]}: run as root or install sudo" >&2
+    echo "dependencies: missing ${missing[*]}, and installing them needs root, but there is no sudo." >&2
+    echo "dependencies: install them as root, e.g. su -c '$0 ${1:-}', then run this again as yourself." >&2
     exit 1
 fi
 

@@ -4,15 +4,18 @@
 // algorithm in 128-bit arithmetic, where no product of 32-bit coordinate
 // differences can overflow, with the rule for corners that collapse onto a
 // line. Deliberately written differently from the program's own code; used
-// by the tests and the fuzz target only (GCC and clang have __int128).
+// by the tests and the fuzz target only. Boost's fixed 128-bit integer, not
+// a compiler's own, so that the tests build with every compiler.
 
 #include "pentagon.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
 
 namespace reference {
 
-__extension__ using Int128 = __int128;
+using Int128 = boost::multiprecision::int128_t;
 
 inline Int128 edgeTerm(TPixelPoint a, TPixelPoint b, TPixelPoint p)
 {
