@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "command_line.h"
 #include "form_resource.h"
 #include "unit1.h"
 
@@ -28,7 +29,14 @@ void useDesignFont()
 
 int runApplication(int argc, char *argv[])
 {
+    if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
+        return *exitCode;
+
     QApplication Application(argc, argv);
+    // The window's WM_CLASS and Wayland's app id tie it to its menu entry.
+    QApplication::setApplicationName(QStringLiteral("pentagon"));
+    QApplication::setApplicationVersion(QStringLiteral(PENTAGON_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.pentagon.Pentagon"));
     useDesignFont();
     RequireDerivedFormResource = true;
     // The main window has no icon of its own and shows the application's.

@@ -1,0 +1,77 @@
+// The real program's answers on the command line, with no display at all:
+// none of them may need one.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct CommandCase
+{
+    const char *what;
+    QStringList arguments;
+    int exitCode;
+    const char *out; // the whole standard output, or nullptr: anything
+    const char *err; // a text standard error must contain, or "": empty
+};
+
+std::ostream &operator<<(std::ostream &os, const CommandCase &c) { return os << c.what; }
+
+class CommandLine : public testing::TestWithParam<CommandCase>
+{};
+
+TEST_P(CommandLine, AnswersWithoutADisplay)
+{
+    const CommandCase &c = GetParam();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PENTAGON), c.arguments);
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the program did not end";
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no crash, no abort";
+    EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
+    if (c.out) {
+        EXPECT_EQ(out.toStdString(), c.out);
+    }
+    if (*c.err) {
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << "one line: " << err.toStdString();
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    } else {
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    }
+}
+
+const char Help[] = "Usage: pentagon [options]\n"
+                    "Draws a fixed pentagon and answers whether each point you press on the\n"
+                    "drawing area lies inside it (YES, green dot) or not (NO, red dot).\n"
+                    "\n"
+                    "Options:\n"
+                    "  -h, --help     Show this help and exit.\n"
+                    "  -v, --version  Show the version and exit.\n"
+                    "\n"
+                    "The options every Qt program takes, such as -platform and -style, work too.\n";
+
+const CommandCase CommandCases[] = {
+    {"help", {"--help"}, 0, Help, ""},
+    {"help, short", {"-h"}, 0, Help, ""},
+    {"version", {"--version"}, 0, "pentagon " PENTAGON_VERSION "\n", ""},
+    {"version, short", {"-v"}, 0, "pentagon " PENTAGON_VERSION "\n", ""},
+    {"unknown option", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},
+    {"unknown option after a known one", {"--version", "--frobnicate"}, 2, "", "'frobnicate'"},
+    {"stray argument", {"points.txt"}, 2, "", "'points.txt'"},
+    {"no display", {}, 1, "", "needs a graphical session"},
+    {"no display, with a Qt option", {"-style", "fusion"}, 1, "", "needs a graphical session"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(CommandCases));
+
+} // namespace
