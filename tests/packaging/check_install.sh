@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks what a desktop needs;
-# then builds the Debian package and checks its files and dependencies.
+# Installs the build into a scratch prefix and checks what a desktop needs,
+# the installed program's window included; then builds the Debian package
+# and checks its files and dependencies, and that lintian finds nothing to
+# warn about.
 #   check_install.sh BUILD-DIR
 set -uo pipefail
 
 build="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_session.sh"
 
 id=org.pentagon.Pentagon
 expected=(
@@ -18,6 +15,9 @@ expected=(
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
+    share/man/man1/pentagon.1.gz
+    share/doc/pentagon/copyright
+    share/doc/pentagon/changelog.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -32,8 +32,31 @@ for size in 16 32 48 64 128 256; do
     [[ "$got" == "${size}x$size" ]] || fail "the ${size}x$size icon is $got"
 done
 desktop-file-validate "$work/usr/share/applications/$id.desktop" || fail "desktop entry does not validate"
-appstreamcli validate --no-net "$work/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo does not validate"
 grep -qx 'Categories=Education;Math;' "$work/usr/share/applications/$id.desktop" || fail "wrong categories"
+
+# The metainfo validates with a web page and without one; without, it names
+# none, and nothing anywhere points at a placeholder address.
+metainfo="$work/usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "metainfo does not validate"
+appstreamcli validate --no-net "$build/app/with-homepage/$id.metainfo.xml" \
+    || fail "metainfo with a web page does not validate"
+if [[ -z "$(sed -n 's/^PENTAGON_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")" ]]; then
+    ! grep -q '<url\|<screenshot' "$metainfo" || fail "metainfo names a web page that does not exist"
+fi
+! grep -rq 'example\.org' "$work/usr" || fail "a placeholder address is installed"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo does not name the licence"
+for option in '\-\-help' '\-\-version'; do
+    zcat "$work/usr/share/man/man1/pentagon.1.gz" | grep -qF -- "$option" \
+        || fail "the manual page does not describe $option"
+done
+
+# A dock ties the running window to its menu entry by WM_CLASS.
+start_xvfb 1024x768
+start_app "$work/usr/bin/pentagon"
+wm_class="$(xprop -id "$window" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')"
+entry_class="$(sed -n 's/^StartupWMClass=//p' "$work/usr/share/applications/$id.desktop")"
+[[ -n "$wm_class" && "$wm_class" == "$entry_class" ]] \
+    || fail "the window's WM_CLASS class is '$wm_class', the entry's StartupWMClass '$entry_class'"
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || fail "cpack failed: $(cat "$work/cpack.log")"
 deb="$(ls "$work"/deb/*.deb 2>/dev/null | head -n1)"
@@ -48,4 +71,12 @@ for file in "${expected[@]}"; do
     [[ -f "$work/root/usr/$file" ]] || fail "not in the package: /usr/$file"
 done
 [[ -x "$work/root/usr/bin/pentagon" ]] || fail "the packaged program is not executable"
+file "$work/root/usr/bin/pentagon" | grep -q ', stripped' || fail "the packaged program is not stripped"
+dpkg-deb -f "$deb" Description | sed -n 2p | grep -q . || fail "the package has no extended description"
+
+# What a distribution would reject or frown at. lintian says so when run
+# as root; that line is not about the package.
+lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+grep -v 'running with root privileges' "$work/lintian.log"
+! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings on the package"
 echo "install and package: all checks passed"
