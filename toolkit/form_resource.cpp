@@ -1,5 +1,6 @@
 #include "form_resource.h"
 
+#include "accessibility.h"
 #include "graphics_color.h"
 #include "layout_font.h"
 #include "tpaintbox.h"
@@ -105,6 +106,8 @@ void applyLabelLook(QWidget &form)
         // A toolkit label shows its caption as it is, never as markup.
         label->setTextFormat(Qt::PlainText);
         label->adjustSize();
+        if (isLiveRegion(*label))
+            exposeAsLiveRegion(*label);
         const std::optional<TGraphicsColor> color =
             colorFromName(label->property("Color").toString());
         const QVariant transparent = label->property("Transparent");
@@ -161,6 +164,11 @@ std::optional<QPoint> storedPosition(const QByteArray &description)
 
 void loadFormResource(QWidget &form, const QString &className)
 {
+    // The toolkit's controls are exposed to assistive technology as what
+    // they are from the first form on.
+    static const bool accessible = (installToolkitAccessibility(), true);
+    Q_UNUSED(accessible);
+
     QFile file(QStringLiteral(":/forms/%1.ui").arg(className));
     if (!file.open(QIODevice::ReadOnly)) {
         if (RequireDerivedFormResource)
