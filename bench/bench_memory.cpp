@@ -68,8 +68,9 @@ int measure(const QString &which)
 
 int main(int argc, char *argv[])
 {
+    // A screen with room for the window's designed place, as the tests use.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", LARGE_SCREEN);
     if (argc > 1) {
         QApplication application(argc, argv);
         useDesignFont();

@@ -127,8 +127,9 @@ BENCHMARK(BM_PolygonQtRaster)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 int main(int argc, char *argv[])
 {
+    // A screen with room for the window's designed place, as the tests use.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", LARGE_SCREEN);
     QApplication application(argc, argv);
     useDesignFont();
     RequireDerivedFormResource = true;

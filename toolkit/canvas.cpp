@@ -59,20 +59,22 @@ void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
 // polygon merely leaves the picture.
 void TCanvas::paintLattice(const LatticePolygon &polygon, QRect area)
 {
-    const QRgb pen = toQColor(Pen.Width > 1 ? Brush.Color : Pen.Color, owner).rgba();
-    const QRgb brush = toQColor(Brush.Color, owner).rgba();
-    const int columns = area.width() + 2; // one more on each side
-    std::vector<std::uint8_t> above(columns), here(columns), below(columns);
+    const QRgb pen = qPremultiply(toQColor(Pen.Width > 1 ? Brush.Color : Pen.Color, owner).rgba());
+    const QRgb brush = qPremultiply(toQColor(Brush.Color, owner).rgba());
+    const int width = area.width();
+    // Coverage of three rows, one more column on each side.
+    std::vector<std::uint8_t> above(width + 2), here(width + 2), below(width + 2);
     polygon.coverRow(area.top() - 1, area.left() - 1, above);
     polygon.coverRow(area.top(), area.left() - 1, here);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         polygon.coverRow(y + 1, area.left() - 1, below);
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y)) + area.left();
-        for (int i = 1; i + 1 < columns; ++i) {
-            if (!here[i])
-                continue;
-            const bool inner = here[i - 1] && here[i + 1] && above[i] && below[i];
-            line[i - 1] = qPremultiply(inner ? brush : pen);
+        // Without branches, so that the compiler vectorises it.
+        for (int i = 0; i < width; ++i) {
+            const std::uint8_t covered = here[i + 1];
+            const std::uint8_t inner =
+                covered & here[i] & here[i + 2] & above[i + 1] & below[i + 1];
+            line[i] = covered ? (inner ? brush : pen) : line[i];
         }
         std::swap(above, here);
         std::swap(here, below);
