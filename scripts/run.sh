@@ -21,6 +21,7 @@ if [[ "$needs_display" == yes && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" 
 fi
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja
+# The test tools may be missing: configure without the tests and benchmarks.
+cmake -S "$root" -B "$build" -G Ninja -DPENTAGON_TESTS=OFF -DPENTAGON_BENCHMARKS=OFF
 cmake --build "$build" --parallel --target pentagon
 exec "$build/app/pentagon" "$@"

@@ -9,6 +9,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh" --test
-cmake -S "$root" -B "$build" -G Ninja "$@"
+cmake -S "$root" -B "$build" -G Ninja -DPENTAGON_TESTS=ON -DPENTAGON_BENCHMARKS=ON "$@"
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

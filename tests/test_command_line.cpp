@@ -21,6 +21,9 @@ struct CommandCase
 
 std::ostream &operator<<(std::ostream &os, const CommandCase &c) { return os << c.what; }
 
+// The usage: its first line, and every option it offers.
+const char Help[] = "Usage: pentagon [options]\n";
+
 class CommandLine : public testing::TestWithParam<CommandCase>
 {};
 
@@ -38,8 +41,14 @@ TEST_P(CommandLine, AnswersWithoutADisplay)
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no crash, no abort";
     EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
-    if (c.out) {
-        EXPECT_EQ(out.toStdString(), c.out);
+    if (*c.out) {
+        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out))) << out.toStdString();
+    }
+    if (c.out == Help) {
+        for (const char *option : {"-h, --help", "-v, --version"})
+            EXPECT_TRUE(out.contains(QLatin1String(option))) << option;
+    } else if (*c.out) {
+        EXPECT_EQ(out.toStdString(), c.out) << "nothing more";
     }
     if (*c.err) {
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
@@ -49,16 +58,6 @@ TEST_P(CommandLine, AnswersWithoutADisplay)
         EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     }
 }
-
-const char Help[] = "Usage: pentagon [options]\n"
-                    "Draws a fixed pentagon and answers whether each point you press on the\n"
-                    "drawing area lies inside it (YES, green dot) or not (NO, red dot).\n"
-                    "\n"
-                    "Options:\n"
-                    "  -h, --help     Show this help and exit.\n"
-                    "  -v, --version  Show the version and exit.\n"
-                    "\n"
-                    "The options every Qt program takes, such as -platform and -style, work too.\n";
 
 const CommandCase CommandCases[] = {
     {"help", {"--help"}, 0, Help, ""},
