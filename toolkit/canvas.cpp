@@ -38,7 +38,7 @@ void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
         return;
     resize(owner.size());
     const LatticePolygon polygon(Points, Winding);
-    const QRect area = polygon.bounds() & picture.rect();
+    const QRect area = polygon.boundsWithin(picture.rect());
     if (!area.isEmpty())
         paintLattice(polygon, area);
     if (Pen.Width > 1) {
@@ -49,7 +49,9 @@ void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(QPolygon(Points), Winding ? Qt::WindingFill : Qt::OddEvenFill);
     }
-    changed(polygon.bounds(), Pen.Width);
+    // What a wide pen strokes reaches beyond the covered points.
+    const int reach = Pen.Width / 2 + 1;
+    changed(polygon.boundsWithin(picture.rect().adjusted(-reach, -reach, reach, reach)), Pen.Width);
 }
 
 // Paints the covered pixels of the area: those with an uncovered 4-neighbour

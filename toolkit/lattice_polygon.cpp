@@ -44,8 +44,25 @@ struct Crossing
 LatticePolygon::LatticePolygon(const QList<QPoint> &corners, bool winding)
     : corners(corners), winding(winding)
 {
-    for (const QPoint corner : corners)
-        box |= QRect(corner, QSize(1, 1));
+    if (corners.isEmpty())
+        return;
+    left = right = corners.first().x();
+    top = bottom = corners.first().y();
+    for (const QPoint corner : corners) {
+        left = std::min(left, corner.x());
+        right = std::max(right, corner.x());
+        top = std::min(top, corner.y());
+        bottom = std::max(bottom, corner.y());
+    }
+}
+
+QRect LatticePolygon::boundsWithin(QRect area) const
+{
+    const QPoint from(std::max(left, area.left()), std::max(top, area.top()));
+    const QPoint to(std::min(right, area.right()), std::min(bottom, area.bottom()));
+    if (from.x() > to.x() || from.y() > to.y())
+        return {};
+    return QRect(from, to);
 }
 
 void LatticePolygon::coverRow(int y, int first, std::span<std::uint8_t> row) const

@@ -22,9 +22,10 @@ public:
     // corner always belongs, whatever the rule.
     LatticePolygon(const QList<QPoint> &corners, bool winding);
 
-    // The smallest rectangle holding every covered point; empty for no
-    // corners.
-    QRect bounds() const { return box; }
+    // The part of the area that can hold covered points: the area within the
+    // corners' bounding box; empty for no corners. (The box itself may be
+    // wider than a QRect can say.)
+    QRect boundsWithin(QRect area) const;
 
     // Sets row[i] to 1 when the point (first + i, y) is covered, to 0 when
     // it is not.
@@ -35,5 +36,5 @@ public:
 private:
     QList<QPoint> corners;
     bool winding;
-    QRect box;
+    int left = 0, top = 0, right = -1, bottom = -1; // the corners' bounding box
 };
