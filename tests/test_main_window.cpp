@@ -16,6 +16,9 @@ TEST_F(MainWindow, WindowAsDesigned)
     EXPECT_EQ(form->pos(), QPoint(170, 118));
     EXPECT_EQ(form->size(), QSize(677, 538)) << "client area";
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
+    // The layout was measured in this font: its texts fit as designed.
+    EXPECT_EQ(form->font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(form->font().pointSizeF(), 9.0) << "not shrunk";
 }
 
 struct ControlRow

@@ -15,5 +15,5 @@ bool textsFitLayout(const QWidget &form);
 
 // Shrinks the form's font, in half points, until textsFitLayout holds (or a
 // size too small to read, 6 points, is reached). Leaves a form whose texts
-// already fit as it is.
+// already fit as it is, and a font given in pixels rather than points.
 void fitFontToLayout(QWidget &form);
