@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 class DrawingArea : public QWidget

@@ -60,15 +60,12 @@ protected:
             windowColor());
     }
 
+    // The whole pictures, or just a part of them.
     static void expectSame(const QImage &got, const QImage &want, QRect part = {})
     {
-        if (!part.isNull()) {
-            const lattice::Difference difference =
-                lattice::compare(got.copy(part), want.copy(part));
-            EXPECT_EQ(difference.pixels, 0) << difference.firstFew.toStdString();
-            return;
-        }
-        const lattice::Difference difference = lattice::compare(got, want);
+        if (part.isNull())
+            part = want.rect();
+        const lattice::Difference difference = lattice::compare(got.copy(part), want.copy(part));
         EXPECT_EQ(difference.pixels, 0) << difference.firstFew.toStdString();
     }
 };

@@ -112,10 +112,3 @@ void LatticePolygon::coverRow(int y, int first, std::span<std::uint8_t> row) con
         }
     }
 }
-
-bool LatticePolygon::contains(QPoint p) const
-{
-    std::uint8_t covered = 0;
-    coverRow(p.y(), p.x(), std::span(&covered, 1));
-    return covered != 0;
-}

@@ -31,8 +31,6 @@ public:
     // it is not.
     void coverRow(int y, int first, std::span<std::uint8_t> row) const;
 
-    bool contains(QPoint p) const;
-
 private:
     QList<QPoint> corners;
     bool winding;
