@@ -18,9 +18,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The programs link the compiler's run-time statically, so Wine needs no
-# MinGW DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Programs without Qt link the compiler's run-time statically, so Wine needs
+# no MinGW DLLs beside them. Qt's DLLs link it dynamically, and a program
+# built against them must share that one copy:
+# -DPENTAGON_MINGW_STATIC_RUNTIME=OFF.
+option(PENTAGON_MINGW_STATIC_RUNTIME "Link the compiler's run-time statically" ON)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PENTAGON_MINGW_STATIC_RUNTIME)
+if(PENTAGON_MINGW_STATIC_RUNTIME)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 find_program(PENTAGON_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(PENTAGON_WINE64)
