@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "form_resource.h"
 #include "unit1.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 // The window's fixed layout was measured in a 9-point font of Arial's
 // metrics (the Windows default). Where Liberation Sans, made to Arial's
@@ -32,7 +34,9 @@ int runApplication(int argc, char *argv[])
     if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
         return *exitCode;
 
+    std::optional<WindowSystemStart> starting(std::in_place);
     QApplication Application(argc, argv);
+    starting.reset();
     // The window's WM_CLASS and Wayland's app id tie it to its menu entry.
     QApplication::setApplicationName(QStringLiteral("pentagon"));
     QApplication::setApplicationVersion(QStringLiteral(PENTAGON_VERSION));

@@ -19,20 +19,30 @@ const char Usage[] =
     "\n"
     "The options every Qt program takes, such as -platform and -style, work too.\n";
 
-// The options QGuiApplication and QApplication take themselves; they are
-// accepted here and left for Qt.
-const char *const QtOptionsWithValue[] = {"platform",
-                                          "platformpluginpath",
-                                          "platformtheme",
-                                          "plugin",
-                                          "qwindowgeometry",
-                                          "qwindowicon",
-                                          "qwindowtitle",
-                                          "display",
-                                          "session",
-                                          "style",
-                                          "stylesheet"};
-const char *const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+// The options Qt takes itself, as QGuiApplication, QApplication and the X11
+// platform parse them; they are accepted here and left for Qt. A value may
+// follow as the next argument or after '=' (-style=fusion).
+const char *const QtOptionsWithValue[] = {
+    // every platform
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "qwindowicon",
+    "qwindowtitle",
+    "session",
+    "style",
+    "stylesheet",
+    "qmljsdebugger",
+    // X11
+    "display",
+    "geometry",
+    "title",
+    "icon",
+    "name",
+    "visual"};
+const char *const QtFlags[] = {"reverse", "widgetcount", "testability", "nograb", "dograb"};
 
 // Whether a window system can be reached: on X11 and Wayland desktops only
 // through these variables, unless a platform is chosen outright.
@@ -41,7 +51,7 @@ bool hasGraphicalSession(const QCommandLineParser &parser)
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
            || qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
-           || parser.isSet(QStringLiteral("platform"));
+           || parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
 #else
     Q_UNUSED(parser);
     return true;

@@ -1,5 +1,6 @@
-// The real program's answers on the command line, with no display at all:
-// none of them may need one.
+// The real program's answers on the command line, with no display at all or
+// one that cannot be used: none of them may need a working one, and none may
+// end in an abort.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,8 +16,9 @@ struct CommandCase
     const char *what;
     QStringList arguments;
     int exitCode;
-    const char *out; // the whole standard output, or nullptr: anything
-    const char *err; // a text standard error must contain, or "": empty
+    const char *out;      // the whole standard output, or nullptr: anything
+    const char *err;      // a text standard error must contain, or "": empty
+    QStringList env = {}; // NAME=value set for this case only
 };
 
 std::ostream &operator<<(std::ostream &os, const CommandCase &c) { return os << c.what; }
@@ -34,6 +36,8 @@ TEST_P(CommandLine, AnswersWithoutADisplay)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    for (const QString &setting : c.env)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(PENTAGON), c.arguments);
     ASSERT_TRUE(process.waitForFinished(30000)) << "the program did not end";
@@ -68,7 +72,60 @@ const CommandCase CommandCases[] = {
     {"unknown option after a known one", {"--version", "--frobnicate"}, 2, "", "'frobnicate'"},
     {"stray argument", {"points.txt"}, 2, "", "'points.txt'"},
     {"no display", {}, 1, "", "needs a graphical session"},
-    {"no display, with a Qt option", {"-style", "fusion"}, 1, "", "needs a graphical session"},
+    // Qt's own options, with their values, are Qt's: accepted here, and the
+    // program goes on to need a display.
+    {"Qt's options",
+     {"-style",
+      "fusion",
+      "-reverse",
+      "-qwindowtitle",
+      "T",
+      "-qwindowgeometry",
+      "300x200",
+      "-platformtheme",
+      "none",
+      "-stylesheet=s.qss",
+      "-widgetcount",
+      "-session",
+      "s1",
+      "-qmljsdebugger=port:1234"},
+     1,
+     "",
+     "needs a graphical session"},
+    {"X11's options",
+     {"-geometry",
+      "300x200+10+10",
+      "-title",
+      "T",
+      "-icon",
+      "i.png",
+      "-name",
+      "n",
+      "-visual",
+      "0x21",
+      "-nograb",
+      "-dograb"},
+     1,
+     "",
+     "needs a graphical session"},
+    // A display that cannot be used is named in one line, exit 1.
+    {"-display names the display",
+     {"-display", ":999"},
+     1,
+     "",
+     "pentagon: cannot open display :999"},
+    {"-display over DISPLAY",
+     {"-display", ":999"},
+     1,
+     "",
+     "cannot open display :999",
+     {"DISPLAY=:998"}},
+    {"unreachable DISPLAY", {}, 1, "", "pentagon: cannot open display :997", {"DISPLAY=:997"}},
+    {"unknown platform",
+     {"-platform", "nonexistent"},
+     1,
+     "",
+     "pentagon: no Qt platform plugin named 'nonexistent'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(CommandCases));
