@@ -7,6 +7,7 @@
 #include "application.h"
 #include "baseline_window.h"
 #include "form_resource.h"
+#include "goal.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -89,17 +90,27 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_memory: a measuring run failed\n");
         return 1;
     }
-    std::printf("peak resident after start-up: window %ld KiB, baseline %ld KiB, ratio %.2f (goal: "
-                "at most 1.1)\n",
-                windowStartup,
-                baseStartup,
-                double(windowStartup) / baseStartup);
+    char figure[160];
+    const double startupRatio = double(windowStartup) / baseStartup;
+    std::snprintf(figure,
+                  sizeof figure,
+                  "peak resident after start-up: window %ld KiB, baseline %ld KiB, ratio %.2f",
+                  windowStartup,
+                  baseStartup,
+                  startupRatio);
+    printAgainstGoal(figure, startupRatio, Goal::AtMost, 1.1);
     std::printf("peak resident after 10000 presses: window %ld KiB, baseline %ld KiB, ratio %.2f\n",
                 windowAfter,
                 baseAfter,
                 double(windowAfter) / baseAfter);
-    std::printf("growth from the presses: window %+ld KiB, baseline %+ld KiB (goal: none)\n",
-                windowAfter - windowStartup,
-                baseAfter - baseStartup);
+    // Growth beyond the baseline's (allocator noise aside) would be a leak.
+    const long growth = (windowAfter - windowStartup) - (baseAfter - baseStartup);
+    std::snprintf(figure,
+                  sizeof figure,
+                  "growth from the presses: window %+ld KiB, baseline %+ld KiB, beyond it %+ld KiB",
+                  windowAfter - windowStartup,
+                  baseAfter - baseStartup,
+                  growth);
+    printAgainstGoal(figure, double(growth), Goal::AtMost, 256);
     return 0;
 }

@@ -3,6 +3,7 @@
 // terms in plain 64-bit arithmetic, and prints the ratios.
 
 #include "fastest_reporter.h"
+#include "goal.h"
 #include "pentagon.h"
 
 #include <benchmark/benchmark.h>
@@ -117,7 +118,7 @@ int main(int argc, char **argv)
     FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n"); // after the console reporter's last colour code
+    std::printf("\n");
 
     const auto &s = reporter.real;
     if (s.count("BM_PointInPentagon") && s.count("BM_BoostCoveredBy") && s.count("BM_PlainTerms")) {
@@ -127,10 +128,13 @@ int main(int argc, char **argv)
             ours,
             s.at("BM_BoostCoveredBy"),
             s.at("BM_PlainTerms"));
-        std::printf("covered_by / PointInPentagon: %.2f (goal: at least 2)\n",
-                    s.at("BM_BoostCoveredBy") / ours);
-        std::printf("PointInPentagon / plain terms: %.2f (goal: at most 1.3)\n",
-                    ours / s.at("BM_PlainTerms"));
+        char figure[80];
+        const double againstBoost = s.at("BM_BoostCoveredBy") / ours;
+        std::snprintf(figure, sizeof figure, "covered_by / PointInPentagon: %.2f", againstBoost);
+        printAgainstGoal(figure, againstBoost, Goal::AtLeast, 2);
+        const double againstPlain = ours / s.at("BM_PlainTerms");
+        std::snprintf(figure, sizeof figure, "PointInPentagon / plain terms: %.2f", againstPlain);
+        printAgainstGoal(figure, againstPlain, Goal::AtMost, 1.3);
     }
     return mismatches == 0 ? 0 : 1;
 }

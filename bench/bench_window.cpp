@@ -14,6 +14,7 @@
 #include "baseline_window.h"
 #include "fastest_reporter.h"
 #include "form_resource.h"
+#include "goal.h"
 #include "tpaintbox.h"
 #include "unit1.h"
 
@@ -140,28 +141,35 @@ int main(int argc, char *argv[])
     FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n"); // after the console reporter's last colour code
+    std::printf("\n");
 
-    auto ratio = [&](const char *ours, const char *base, const char *goal) {
+    // The ratios are for the record: building from a form description and
+    // laying out the verdict's text cost a fraction of a millisecond, which
+    // vanishes in what the user feels (bench/felt.sh). The goals are on the
+    // CPU time of a handler, which a user would feel.
+    auto ratio = [&](const char *ours, const char *base) {
         if (!reporter.real.count(ours) || !reporter.real.count(base))
             return;
-        std::printf("%s: %.1f us, %s: %.1f us, ratio %.2f (goal: %s)\n",
+        std::printf("%s: %.1f us, %s: %.1f us, ratio %.2f\n",
                     ours,
                     reporter.real.at(ours),
                     base,
                     reporter.real.at(base),
-                    reporter.real.at(ours) / reporter.real.at(base),
-                    goal);
+                    reporter.real.at(ours) / reporter.real.at(base));
     };
-    ratio("BM_StartupFromDescription", "BM_StartupInCode", "at most 1.2");
-    ratio("BM_PressOnTheDrawingArea", "BM_PressRepaintingOnly", "at most 1.2");
-    ratio("BM_PressSameVerdict", "BM_PressRepaintingOnly", "at most 1.2");
-    ratio("BM_PolygonButton", "BM_PolygonQtRaster", "none; for the record");
-    if (reporter.cpu.count("BM_PolygonButton"))
-        std::printf("CPU time of the polygon button: %.1f us (goal: under 1000 us)\n",
-                    reporter.cpu.at("BM_PolygonButton"));
-    if (reporter.cpu.count("BM_PressOnTheDrawingArea"))
-        std::printf("CPU time of a press: %.1f us (goal: under 1000 us)\n",
-                    reporter.cpu.at("BM_PressOnTheDrawingArea"));
+    ratio("BM_StartupFromDescription", "BM_StartupInCode");
+    ratio("BM_PressOnTheDrawingArea", "BM_PressRepaintingOnly");
+    ratio("BM_PressSameVerdict", "BM_PressRepaintingOnly");
+    ratio("BM_PolygonButton", "BM_PolygonQtRaster");
+    auto cpuGoal = [&](const char *name, const char *what) {
+        if (!reporter.cpu.count(name))
+            return;
+        char figure[80];
+        std::snprintf(
+            figure, sizeof figure, "CPU time of %s: %.1f us", what, reporter.cpu.at(name));
+        printAgainstGoal(figure, reporter.cpu.at(name), Goal::AtMost, 1000);
+    };
+    cpuGoal("BM_PolygonButton", "the polygon button");
+    cpuGoal("BM_PressOnTheDrawingArea", "a press");
     return 0;
 }

@@ -2,8 +2,8 @@
 
 // Shared machines are noisy: the benchmarks run several times, and their
 // ratios compare the fastest run of each, the one least disturbed. This
-// reporter prints as the console reporter does and keeps those fastest
-// times, in each benchmark's own unit.
+// reporter prints as the console reporter does, in colour only on a
+// terminal, and keeps those fastest times, in each benchmark's own unit.
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +12,20 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#define PENTAGON_ISATTY(fd) _isatty(fd)
+#else
+#include <unistd.h>
+#define PENTAGON_ISATTY(fd) isatty(fd)
+#endif
+
 class FastestReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> real, cpu;
+
+    FastestReporter() : ConsoleReporter(PENTAGON_ISATTY(1) ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
