@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QIcon>
 
 #include <cstdio>
@@ -15,18 +15,27 @@
 #include <optional>
 
 // The window's fixed layout was measured in a 9-point font of Arial's
-// metrics (the Windows default). Where Liberation Sans, made to Arial's
-// metrics, is installed, it keeps the layout exactly as designed; elsewhere
-// the form shrinks the desktop's font until its texts fit.
+// metrics (the Windows default). Arial itself, or Liberation Sans, made to
+// its metrics, keeps the layout exactly as designed where it is installed;
+// elsewhere the form shrinks the desktop's font until its texts fit.
 void useDesignFont()
 {
-#ifndef Q_OS_WIN
-    // Not hasFamily(): fontconfig answers that for any name it can
-    // substitute, so it holds even where the font is missing.
+#ifdef Q_OS_WIN
+    const QString family = QStringLiteral("Arial");
+#else
     const QString family = QStringLiteral("Liberation Sans");
-    if (QFontDatabase::families().contains(family))
-        QApplication::setFont(QFont(family, 9));
 #endif
+    const QFont design(family, 9);
+    // One match answers: where the family is missing, the font matched for
+    // it is another. (hasFamily() holds for any name fontconfig can
+    // substitute, and listing every family is slow.)
+    if (QFontInfo(design).family() == family) {
+        QApplication::setFont(design);
+        return;
+    }
+    // Where no font at all can be matched, the match has no family.
+    if (QFontInfo(QApplication::font()).family().isEmpty())
+        std::fputs("pentagon: no font was found; the window's texts cannot be shown\n", stderr);
 }
 
 int runApplication(int argc, char *argv[])

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the packages of dependencies.txt that are not installed yet, as
 # root or through sudo. With everything present it installs nothing.
-#   scripts/install-deps.sh          what building and running need
-#   scripts/install-deps.sh --test   and what the tests need as well
+#   scripts/install-deps.sh            what building and running need
+#   scripts/install-deps.sh --package  and what making the Debian package needs
+#   scripts/install-deps.sh --test     and what the tests need as well
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sections='run'
 case "${1:-}" in
     '') ;;
-    --test) sections='run|test' ;;
+    --package) sections='run|package' ;;
+    --test) sections='run|package|test' ;;
     *)
-        echo "usage: $0 [--test]" >&2
+        echo "usage: $0 [--package | --test]" >&2
         exit 2
         ;;
 esac

@@ -13,10 +13,12 @@ struct Outcome
     QString out, err;
 };
 
-Outcome runHarness(const QString &mode)
+Outcome runHarness(const QString &mode, const QString &fontconfig = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!fontconfig.isEmpty())
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), fontconfig);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Without a runtime folder Qt warns on standard error, which is checked.
     const QTemporaryDir runtime;
@@ -37,6 +39,19 @@ TEST(Application, ClosingTheWindowEndsTheProgramWithExitCodeZero)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(), "visible=1\nicon=256,128,64,48,32,16\n")
         << "the window was shown while the loop ran, with the application's icon";
+}
+
+TEST(Application, NoFontAtAllIsSaidOnceAndTheWindowStillRuns)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows always has its fonts; the machine without any is made with fontconfig";
+#endif
+    const Outcome run = runHarness(QStringLiteral("close"), QStringLiteral(NO_FONTS_CONFIG));
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(),
+              "pentagon: no font was found; the window's texts cannot be shown\n");
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("visible=1\n"))) << run.out.toStdString();
 }
 
 TEST(Application, MissingFormDescriptionIsReportedAndEndsWithStatusOne)

@@ -1,46 +1,124 @@
-// No text of the window runs into another or is cut off, whatever fonts the
-// machine has. Runs where fontconfig offers only DejaVu, whose letters are
-// wider than those of the font the layout was designed in.
+// No text of the window is cut off or runs into another, whatever fonts the
+// machine has and whatever fonts the desktop's theme gives each kind of
+// control. CTest runs this program in several such environments (only
+// DejaVu installed, a qt6ct theme with fonts of its own, no font at all);
+// PENTAGON_DESIGN_FONT says whether the design font is installed there.
 
 #include "label_caption.h"
 #include "layout_font.h"
 #include "support/main_window_fixture.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace {
+
+bool designFontInstalled()
+{
+    const QString family = QStringLiteral("Liberation Sans");
+    return QFontInfo(QFont(family)).family() == family;
+}
 
 class LayoutFont : public MainWindow
 {
 protected:
-    void expectNoTextCollides()
+    QList<QWidget *> controls() const
     {
-        const QRect question(form->Label1->pos(), form->Label1->sizeHint());
-        EXPECT_LT(question.right(), 600) << "the question ends before the verdict begins";
+        return form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    }
+
+    // Every control paints with the form's font, the one its layout was
+    // measured and fitted in.
+    void expectOneFont()
+    {
+        const QFontInfo measured(form->font());
+        for (const QWidget *control : controls()) {
+            const QFontInfo painted(control->font());
+            EXPECT_EQ(painted.family(), measured.family()) << control->objectName().toStdString();
+            EXPECT_EQ(painted.pointSizeF(), measured.pointSizeF())
+                << control->objectName().toStdString();
+        }
+    }
+
+    // Each text, in its control's own font, fits the control's contents.
+    void expectWhole(const QLabel &label)
+    {
+        const QSize text = label.fontMetrics().size(0, label.text());
+        EXPECT_LE(text.width(), label.contentsRect().width()) << label.text().toStdString();
+        EXPECT_LE(text.height(), label.contentsRect().height()) << label.text().toStdString();
+        EXPECT_TRUE(form->rect().contains(label.geometry())) << label.text().toStdString();
+    }
+    void expectWhole(const QPushButton &button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = button.text();
+        const QRect contents =
+            button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+        const QSize caption = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+        EXPECT_LE(caption.width(), contents.width()) << button.text().toStdString();
+        EXPECT_LE(caption.height(), contents.height()) << button.text().toStdString();
+    }
+
+    // No two controls overlap, and the question ends a space before the
+    // verdict begins.
+    void expectApart()
+    {
+        const QList<QWidget *> all = controls();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            for (qsizetype j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry()))
+                    << all[i]->objectName().toStdString() << " and "
+                    << all[j]->objectName().toStdString();
+        EXPECT_LT(form->Label1->geometry().right(), form->Label2->x());
+    }
+
+    void expectEveryTextWholeAndApart()
+    {
+        expectOneFont();
+        for (const QLabel *label : {form->Label1, form->Label3})
+            expectWhole(*label);
+        for (const QPushButton *button : {form->BitBtn1, form->BitBtn2})
+            expectWhole(*button);
         for (const char *verdict : {"Label2", "YES", "NO"}) {
+            SCOPED_TRACE(verdict);
             setCaption(*form->Label2, QString::fromLatin1(verdict));
-            const QRect box = form->Label2->geometry();
-            EXPECT_GT(box.left(), question.right()) << verdict << " lies right of the question";
-            EXPECT_LE(box.right(), form->width() - 1) << verdict << " within the window";
+            expectWhole(*form->Label2);
+            expectApart();
         }
-        const QRect instruction(form->Label3->pos(), form->Label3->sizeHint());
-        EXPECT_TRUE(form->rect().contains(instruction)) << "the instruction stays in the window";
-        EXPECT_LE(instruction.bottom(), form->PaintBox1->y() - 1)
-            << "and clear of the drawing area";
-        for (QPushButton *button : {form->BitBtn1, form->BitBtn2}) {
-            SCOPED_TRACE(button->objectName().toStdString());
-            EXPECT_LE(button->sizeHint().width(), button->width()) << "the whole caption shows";
-            EXPECT_LE(button->fontMetrics().height(), button->height());
-        }
+        EXPECT_LE(form->Label3->geometry().bottom(), form->PaintBox1->y() - 1)
+            << "the instruction stays clear of the drawing area";
+    }
+
+    // A real press answers, and the answer shows in full.
+    void expectVerdictVisibleAfterAPress()
+    {
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(300, 200));
+        ASSERT_EQ(form->Label2->text(), QStringLiteral("YES"));
+        EXPECT_TRUE(form->Label2->isVisible());
+        expectWhole(*form->Label2);
+        expectApart();
     }
 };
 
-TEST_F(LayoutFont, OnlyDejaVuIsInstalled)
+// Run as the first test of its process: a desktop theme applies its fonts
+// once the event loop runs, after the window was built (qt6ct does so), and
+// only the first window meets that.
+TEST_F(LayoutFont, EveryTextWholeAndApart)
 {
-    ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
-        << "the test needs a machine without the design font";
-    expectNoTextCollides();
+    QTest::qWait(20);
+    const bool installed = qgetenv("PENTAGON_DESIGN_FONT") == "installed";
+    ASSERT_EQ(designFontInstalled(), installed) << "the environment CTest set up";
+    if (installed) {
+        // The design font, at its designed size, whatever the theme says.
+        EXPECT_EQ(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(form->font().pointSizeF(), 9);
+    }
+    expectEveryTextWholeAndApart();
+    expectVerdictVisibleAfterAPress();
 }
 
 // A desktop with a 14-point font: the window takes the largest size at which
@@ -52,7 +130,7 @@ TEST_F(LayoutFont, LargeDesktopFontShrinksToTheLargestThatFits)
     form = std::make_unique<TForm1>();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    expectNoTextCollides();
+    expectEveryTextWholeAndApart();
     const double chosen = form->font().pointSizeF();
     EXPECT_LT(chosen, 14);
     QFont larger = form->font();
@@ -62,6 +140,20 @@ TEST_F(LayoutFont, LargeDesktopFontShrinksToTheLargestThatFits)
         label->adjustSize();
     EXPECT_FALSE(textsFitLayout(*form)) << "half a point more would not fit: " << chosen;
     QApplication::setFont(desktop);
+}
+
+// With no font at all every letter is a box and nothing fits; the question
+// then ends before the verdict, which stays in view.
+TEST_F(LayoutFont, NoFontAtAll)
+{
+    ASSERT_FALSE(designFontInstalled()) << "the environment CTest set up";
+    for (const char *verdict : {"Label2", "YES", "NO"}) {
+        SCOPED_TRACE(verdict);
+        setCaption(*form->Label2, QString::fromLatin1(verdict));
+        expectApart();
+        EXPECT_TRUE(form->rect().contains(form->Label2->geometry()));
+    }
+    expectVerdictVisibleAfterAPress();
 }
 
 } // namespace

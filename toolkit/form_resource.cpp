@@ -185,6 +185,7 @@ void loadFormResource(QWidget &form, const QString &className)
     if (form.isWindow())
         keepOnScreen(form);
     fillFields(form);
+    useFormFontEverywhere(form);
     applyLabelLook(form);
     fitFontToLayout(form);
 }

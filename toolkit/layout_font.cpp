@@ -6,6 +6,8 @@
 #include <QStyleOptionButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double SmallestPointSize = 6;
@@ -34,7 +36,34 @@ void resizeLabels(QWidget &form)
         label->adjustSize();
 }
 
+// The controls to the right of a label whose text reaches into them end the
+// label a space before the nearest.
+void clipLabelsAtNeighbours(QWidget &form)
+{
+    const QList<QWidget *> controls = form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QLabel *label : form.findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const QRect box = textBox(*label);
+        const int space = label->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        int end = form.width();
+        for (const QWidget *other : controls) {
+            const QRect theirs = textBox(*other);
+            if (other != label && theirs.left() > box.left() && theirs.top() <= box.bottom()
+                && theirs.bottom() >= box.top())
+                end = std::min(end, theirs.left() - space);
+        }
+        if (box.right() >= end)
+            label->resize(std::max(0, end - box.left()), box.height());
+    }
+}
+
 } // namespace
+
+void useFormFontEverywhere(QWidget &form)
+{
+    QFont font = form.font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    form.setFont(font);
+}
 
 bool textsFitLayout(const QWidget &form)
 {
@@ -69,4 +98,6 @@ void fitFontToLayout(QWidget &form)
         form.setFont(font);
         resizeLabels(form);
     }
+    if (!textsFitLayout(form))
+        clipLabelsAtNeighbours(form);
 }

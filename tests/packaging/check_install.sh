@@ -2,7 +2,8 @@
 # Installs the build into a scratch prefix and checks what a desktop needs,
 # the installed program's window included; then builds the Debian package
 # and checks its files and dependencies, and that lintian finds nothing to
-# warn about.
+# warn about; last, the removal removes exactly what the install
+# wrote, though the package was built in between.
 #   check_install.sh BUILD-DIR
 set -uo pipefail
 
@@ -79,4 +80,20 @@ dpkg-deb -f "$deb" Description | sed -n 2p | grep -q . || fail "the package has 
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
 grep -v 'running with root privileges' "$work/lintian.log"
 ! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings on the package"
+# Packaging installs too, into its own stage; removing the install under the
+# prefix afterwards takes that install away, all of it and nothing else.
+mkdir -p "$work/usr/share/kept"
+touch "$work/usr/share/kept/file"
+staged="$(find "$work/deb/_CPack_Packages" -path '*/usr/bin/pentagon' | head -n1)"
+[[ -n "$staged" ]] || fail "no staged package files to check"
+# Only this prefix: the build may have been installed elsewhere too.
+cmake -D PENTAGON_BINARY_DIR="$build" -D PREFIX="$work/usr" \
+    -P "$(dirname "${BASH_SOURCE[0]}")/../../cmake/uninstall.cmake" >"$work/uninstall.log" \
+    || fail "the removal failed"
+left="$(cd "$work/usr" && find . -mindepth 1 ! -path ./share ! -path './share/kept*')"
+[[ -z "$left" ]] || fail "the uninstall left: $left"
+[[ -f "$work/usr/share/kept/file" ]] || fail "the uninstall removed a file it did not install"
+[[ -f "$staged" && -f "$deb" ]] || fail "the uninstall touched the package's files"
+grep -q "removed ${#expected[@]} files" "$work/uninstall.log" || fail "uninstall: $(cat "$work/uninstall.log")"
+
 echo "install and package: all checks passed"
