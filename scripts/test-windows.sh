@@ -19,20 +19,21 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/
 cmake --build "$build" --parallel
 (cd "$build" && cpack >/dev/null)
 
-# A Wine of the build's own, quiet, with Arial standing for Liberation Sans
-# (its metric twin), as a Windows machine has Arial.
+# A Wine of the build's own, quiet. One Wine server for the whole run, with
+# Wine's services started here: otherwise every test starts Wine cold, and
+# the services the first test starts hold its output open, so that CTest
+# waits for them. (The end-to-end test makes a prefix of its own, on its own
+# X server.)
 export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
-# One Wine server for the whole run, with Wine's services started here:
-# otherwise every test starts Wine cold, and the services the first test
-# starts hold its output open, so that CTest waits for them.
 /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
 trap '/usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
-/usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ \
-    /d 'Liberation Sans' /f </dev/null >/dev/null 2>&1
+env -u DISPLAY "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 # The tests find Qt's DLLs and MinGW's run time through Wine's PATH.
 runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 pthread="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")"
 export WINEPATH="Z:${qt//\//\\}\\bin;Z:${runtime//\//\\};Z:${pthread//\//\\}"
+# Qt's offscreen platform on Windows reads fonts from a folder of its own,
+# not from Windows: give it the design font's.
+export WINEQT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation2
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

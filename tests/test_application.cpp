@@ -26,10 +26,14 @@ Outcome runHarness(const QString &mode, const QString &fontconfig = {})
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(APP_HARNESS), {mode});
     EXPECT_TRUE(process.waitForFinished(30000)) << "the program did not end";
+    // Windows' C library ends lines with \r\n; the expectations are in \n.
+    auto text = [](const QByteArray &bytes) {
+        return QString::fromUtf8(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
     return {process.exitCode(),
             process.exitStatus(),
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            text(process.readAllStandardOutput()),
+            text(process.readAllStandardError())};
 }
 
 TEST(Application, ClosingTheWindowEndsTheProgramWithExitCodeZero)

@@ -19,7 +19,20 @@ struct CommandCase
     const char *out;      // the whole standard output, or nullptr: anything
     const char *err;      // a text standard error must contain, or "": empty
     QStringList env = {}; // NAME=value set for this case only
+    // About reaching the window system of an X11 or Wayland session. On
+    // Windows there is always a desktop: the program would start its window.
+    bool session = false;
 };
+
+// Text as the program writes it: Windows' C library ends lines with \r\n.
+QString platformText(const char *text)
+{
+    QString result = QString::fromUtf8(text);
+#ifdef Q_OS_WIN
+    result.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+#endif
+    return result;
+}
 
 std::ostream &operator<<(std::ostream &os, const CommandCase &c) { return os << c.what; }
 
@@ -32,6 +45,10 @@ class CommandLine : public testing::TestWithParam<CommandCase>
 TEST_P(CommandLine, AnswersWithoutADisplay)
 {
     const CommandCase &c = GetParam();
+#ifdef Q_OS_WIN
+    if (c.session)
+        GTEST_SKIP() << "Windows always has a desktop; this case is about X11 and Wayland sessions";
+#endif
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -46,13 +63,13 @@ TEST_P(CommandLine, AnswersWithoutADisplay)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no crash, no abort";
     EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
     if (*c.out) {
-        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out))) << out.toStdString();
+        EXPECT_TRUE(out.startsWith(platformText(c.out))) << out.toStdString();
     }
     if (c.out == Help) {
         for (const char *option : {"-h, --help", "-v, --version"})
             EXPECT_TRUE(out.contains(QLatin1String(option))) << option;
     } else if (*c.out) {
-        EXPECT_EQ(out.toStdString(), c.out) << "nothing more";
+        EXPECT_EQ(out, platformText(c.out)) << "nothing more";
     }
     if (*c.err) {
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
@@ -63,6 +80,10 @@ TEST_P(CommandLine, AnswersWithoutADisplay)
     }
 }
 
+// clang-format off
+// The words of a command line.
+QStringList words(const char *line) { return QString::fromLatin1(line).split(QLatin1Char(' ')); }
+
 const CommandCase CommandCases[] = {
     {"help", {"--help"}, 0, Help, ""},
     {"help, short", {"-h"}, 0, Help, ""},
@@ -71,62 +92,27 @@ const CommandCase CommandCases[] = {
     {"unknown option", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},
     {"unknown option after a known one", {"--version", "--frobnicate"}, 2, "", "'frobnicate'"},
     {"stray argument", {"points.txt"}, 2, "", "'points.txt'"},
-    {"no display", {}, 1, "", "needs a graphical session"},
+    {"no display", {}, 1, "", "needs a graphical session", {}, true},
     // Qt's own options, with their values, are Qt's: accepted here, and the
     // program goes on to need a display.
     {"Qt's options",
-     {"-style",
-      "fusion",
-      "-reverse",
-      "-qwindowtitle",
-      "T",
-      "-qwindowgeometry",
-      "300x200",
-      "-platformtheme",
-      "none",
-      "-stylesheet=s.qss",
-      "-widgetcount",
-      "-session",
-      "s1",
-      "-qmljsdebugger=port:1234"},
-     1,
-     "",
-     "needs a graphical session"},
+     words("-style fusion -reverse -qwindowtitle T -qwindowgeometry 300x200 -platformtheme none "
+           "-stylesheet=s.qss -widgetcount -session s1 -qmljsdebugger=port:1234"),
+     1, "", "needs a graphical session", {}, true},
     {"X11's options",
-     {"-geometry",
-      "300x200+10+10",
-      "-title",
-      "T",
-      "-icon",
-      "i.png",
-      "-name",
-      "n",
-      "-visual",
-      "0x21",
-      "-nograb",
-      "-dograb"},
-     1,
-     "",
-     "needs a graphical session"},
+     words("-geometry 300x200+10+10 -title T -icon i.png -name n -visual 0x21 -nograb -dograb"),
+     1, "", "needs a graphical session", {}, true},
     // A display that cannot be used is named in one line, exit 1.
-    {"-display names the display",
-     {"-display", ":999"},
-     1,
-     "",
-     "pentagon: cannot open display :999"},
-    {"-display over DISPLAY",
-     {"-display", ":999"},
-     1,
-     "",
-     "cannot open display :999",
-     {"DISPLAY=:998"}},
-    {"unreachable DISPLAY", {}, 1, "", "pentagon: cannot open display :997", {"DISPLAY=:997"}},
-    {"unknown platform",
-     {"-platform", "nonexistent"},
-     1,
-     "",
+    {"-display names the display", words("-display :999"), 1, "",
+     "pentagon: cannot open display :999", {}, true},
+    {"-display over DISPLAY", words("-display :999"), 1, "", "cannot open display :999",
+     {"DISPLAY=:998"}, true},
+    {"unreachable DISPLAY", {}, 1, "", "pentagon: cannot open display :997", {"DISPLAY=:997"},
+     true},
+    {"unknown platform", words("-platform nonexistent"), 1, "",
      "pentagon: no Qt platform plugin named 'nonexistent'"},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(CommandCases));
 

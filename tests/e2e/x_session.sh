@@ -88,3 +88,36 @@ read_geometry() {
     frame_right=$((left + width + er))
     frame_bottom=$((top + height + eb))
 }
+
+# Pressing and reading the window placed by read_geometry; screenshots go
+# to the folder $shots.
+
+# Screen coordinates of a point of the drawing area, which sits at (8, 16).
+area_x() { echo $((left + 8 + $1)); }
+area_y() { echo $((top + 16 + $1)); }
+
+shot() { import -window root "$shots/$1.png" || fail "screenshot $1 failed"; }
+
+# The colour of a screen pixel of a screenshot, as #RRGGBB.
+pixel() {
+    convert "$shots/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+
+# Waits until the pixel of the drawing area shows the colour, and fails with
+# both colours when it does not.
+expect_area_pixel() { # name x y colour what
+    local name="$1" x="$2" y="$3" want="$4" what="$5" got=""
+    for _ in $(seq 50); do
+        shot "$name"
+        got="$(pixel "$name" "$(area_x "$x")" "$(area_y "$y")")"
+        [[ "$got" == "$want" ]] && return 0
+        sleep 0.1
+    done
+    fail "$what: pixel ($x, $y) of the drawing area is $got, expected $want (see $shots/$name.png)"
+}
+
+click_screen() { xdotool mousemove --sync "$1" "$2" click 1; }
+click_area() { click_screen "$(area_x "$1")" "$(area_y "$2")"; }
+# The buttons' centres in window coordinates: (61, 513) and (200, 513).
+click_polygon() { click_screen $((left + 61)) $((top + 513)); }
+click_clear() { click_screen $((left + 200)) $((top + 513)); }
