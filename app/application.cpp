@@ -21,17 +21,20 @@
 void useDesignFont()
 {
 #ifdef Q_OS_WIN
-    const QString family = QStringLiteral("Arial");
+    // Windows has Arial; Liberation Sans where a Qt platform brings its own fonts.
+    const QString families[] = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
 #else
-    const QString family = QStringLiteral("Liberation Sans");
+    const QString families[] = {QStringLiteral("Liberation Sans")};
 #endif
-    const QFont design(family, 9);
-    // One match answers: where the family is missing, the font matched for
-    // it is another. (hasFamily() holds for any name fontconfig can
-    // substitute, and listing every family is slow.)
-    if (QFontInfo(design).family() == family) {
-        QApplication::setFont(design);
-        return;
+    for (const QString &family : families) {
+        const QFont design(family, 9);
+        // One match answers: where the family is missing, the font matched
+        // for it is another. (hasFamily() holds for any name fontconfig can
+        // substitute, and listing every family is slow.)
+        if (QFontInfo(design).family() == family) {
+            QApplication::setFont(design);
+            return;
+        }
     }
     // Where no font at all can be matched, the match has no family.
     if (QFontInfo(QApplication::font()).family().isEmpty())
