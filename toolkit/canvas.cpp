@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QPolygon>
 #include <QWidget>
+#include <QtMath>
 
 #include <vector>
 
@@ -116,6 +117,37 @@ void TCanvas::Erase()
     painter.fillRect(picture.rect(), toQColor(Brush.Color, owner));
     painter.end();
     changed(picture.rect());
+}
+
+QPoint TCanvas::latticePoint(QPointF position) { return position.toPoint(); }
+
+namespace {
+
+// L in one axis, computed as Qt scales a position from device pixels.
+int latticeOf(int device, qreal ratio) { return qRound(device * (1 / ratio)); }
+
+} // namespace
+
+QImage TCanvas::deviceImage(QRect deviceArea, qreal ratio) const
+{
+    QImage device(deviceArea.size(), QImage::Format_ARGB32_Premultiplied);
+    device.fill(Qt::transparent);
+    device.setDevicePixelRatio(ratio);
+    // The lattice column of every device column, once.
+    std::vector<int> columns(deviceArea.width());
+    for (int i = 0; i < deviceArea.width(); ++i)
+        columns[i] = latticeOf(deviceArea.left() + i, ratio);
+    for (int j = 0; j < deviceArea.height(); ++j) {
+        const int y = latticeOf(deviceArea.top() + j, ratio);
+        if (y < 0 || y >= picture.height())
+            continue;
+        const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(device.scanLine(j));
+        for (int i = 0; i < deviceArea.width(); ++i)
+            if (columns[i] >= 0 && columns[i] < picture.width())
+                to[i] = from[columns[i]];
+    }
+    return device;
 }
 
 void TCanvas::resize(QSize size)

@@ -60,6 +60,20 @@ public:
     // transparent and needs no painting.
     QRect drawnArea() const { return drawn; }
 
+    // The picture on a screen of the given device-pixel ratio. One map L
+    // from device pixels to lattice points serves both ways: device pixel d
+    // shows the colour of point L(d), and a press on d tests L(d). L(d) is
+    // the lattice point nearest to d / ratio in each axis, halves rounding
+    // up: Qt itself rounds so the positions of presses on X11 and Windows,
+    // which reach the program in whole logical pixels, and a fractional
+    // position (Wayland) rounds the same way here. At a fractional ratio some
+    // points get one device pixel more than others. Device pixels count from
+    // the paint box's top-left corner, positions are in its logical pixels.
+    static QPoint latticePoint(QPointF position);
+    // The device pixels of the area (a rectangle of device pixels), at that
+    // ratio; its device-pixel ratio is set, so that it paints 1:1.
+    QImage deviceImage(QRect deviceArea, qreal ratio) const;
+
     // Keeps the picture when the owner changes size, growing it as needed.
     void resize(QSize size);
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 
 TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
 {
@@ -13,7 +14,8 @@ TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
+    // The lattice point of the device pixel pressed, as the picture shows it.
+    const QPoint at = TCanvas::latticePoint(event->position());
     emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
@@ -32,7 +34,17 @@ void TPaintBox::paintEvent(QPaintEvent *event)
     if (area.isEmpty())
         return;
     QPainter painter(this);
-    painter.drawImage(area, Canvas.image(), area);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1) {
+        painter.drawImage(area, Canvas.image(), area);
+        return;
+    }
+    // Painted at device resolution by the canvas's own map, so that nothing
+    // rescales the lattice on the way to the screen.
+    const QRect device(
+        QPoint(qFloor(area.left() * ratio), qFloor(area.top() * ratio)),
+        QPoint(qCeil((area.right() + 1) * ratio) - 1, qCeil((area.bottom() + 1) * ratio) - 1));
+    painter.drawImage(QPointF(device.topLeft()) / ratio, Canvas.deviceImage(device, ratio));
 }
 
 void TPaintBox::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <cmath>
+
 namespace lattice {
 
 template <typename Belongs>
@@ -29,6 +31,25 @@ QImage expectedPicture(QSize size, Belongs belongs, QColor pen, QColor brush, QC
             picture.setPixelColor(x, y, colour);
         }
     return picture;
+}
+
+// The lattice picture as a screen of the given device-pixel ratio must show
+// it: device pixel d shows the lattice point nearest to d / ratio in each
+// axis, halves rounding up, as Qt rounds the positions of presses.
+inline int nearest(double position) { return int(std::floor(position + 0.5)); }
+
+inline QImage onDevice(const QImage &picture, double ratio)
+{
+    if (ratio == 1)
+        return picture;
+    // The device pixels whose nearest lattice point is in the picture.
+    const QSize size(int(std::ceil((picture.width() - 0.5) * ratio)),
+                     int(std::ceil((picture.height() - 0.5) * ratio)));
+    QImage device(size, picture.format());
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            device.setPixel(x, y, picture.pixel(nearest(x / ratio), nearest(y / ratio)));
+    return device;
 }
 
 // How many pixels differ, and where the first few are, for a message.

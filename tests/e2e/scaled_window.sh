@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# What you press is what you see, on a real X screen at device-pixel ratios
+# 1.5 and 2 (QT_SCALE_FACTOR): the pentagon's every device pixel agrees with
+# the point test of its lattice point (the one nearest device / ratio, as Qt
+# rounds the position of a press), and a press
+# on a device pixel on either side of the boundary answers for what that
+# pixel shows: a green dot where it showed the pentagon, red where not.
+#   scaled_window.sh PENTAGON CHECK_PICTURE SCREENSHOT-FOLDER
+set -uo pipefail
+
+pentagon="$1"
+check_picture="$2"
+shots="$3"
+mkdir -p "$shots"
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+
+# Lattice points on the boundary and just outside it, at corners and edges.
+crossings=("250 150" "249 150" "300 100" "300 99" "400 200" "401 200" "300 300" "300 301")
+
+check_ratio() {
+    local ratio="$1"
+    # times A: A logical pixels in device pixels, rounded down.
+    times() { awk -v a="$1" -v r="$ratio" 'BEGIN { printf "%d", a * r }'; }
+    # The first device pixel of lattice coordinate A: ceil((A - 0.5) * ratio).
+    first() { awk -v a="$1" -v r="$ratio" 'BEGIN { d = (a - 0.5) * r; printf "%d", (d == int(d)) ? d : int(d) + 1 }'; }
+
+    QT_SCALE_FACTOR="$ratio" start_app "$pentagon"
+    read_geometry
+    local area_left=$((left + $(times 8))) area_top=$((top + $(times 16)))
+    click_screen $((left + $(times 61))) $((top + $(times 513)))
+    shot "pentagon-$ratio"
+    sleep 0.3
+    shot "pentagon-$ratio"
+    local background
+    background="$(pixel "pentagon-$ratio" $((left + 2)) $((top + $(times 100))))"
+    "$check_picture" "$shots/pentagon-$ratio.png" "$area_left" "$area_top" "#000000" "$background" "$ratio" \
+        || fail "at $ratio the pentagon on the screen disagrees with the point test"
+
+    local presses=0 crossing x y dx dy shown want got
+    for crossing in "${crossings[@]}"; do
+        read -r x y <<<"$crossing"
+        dy=$(first "$y")
+        for ((dx = $(first "$x"); dx < $(first $((x + 1))); dx++)); do
+            shown="$(pixel "pentagon-$ratio" $((area_left + dx)) $((area_top + dy)))"
+            want="#008000"
+            [[ "$shown" == "$background" ]] && want="#FF0000"
+            click_screen $((area_left + dx)) $((area_top + dy))
+            for _ in $(seq 30); do
+                shot press
+                got="$(pixel press $((area_left + dx)) $((area_top + dy)))"
+                [[ "$got" == "$want" ]] && break
+                sleep 0.1
+            done
+            [[ "$got" == "$want" ]] || fail "at $ratio, device pixel ($dx, $dy) of lattice point ($x, $y) showed $shown, and a press there left $got, expected $want (see $shots/press.png)"
+            presses=$((presses + 1))
+            click_screen $((left + $(times 200))) $((top + $(times 513)))
+        done
+    done
+    echo "at $ratio: every device pixel agrees, $presses presses across the boundary answer as shown"
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null
+}
+
+start_xvfb 2400x1800
+check_ratio 1.5
+check_ratio 2
+echo "scaled window: all checks passed (screenshots in $shots)"

@@ -1,0 +1,143 @@
+// What you press is what you see, at every device-pixel ratio: device pixel
+// d of the drawing area shows the colour of lattice point L(d), the one
+// nearest to d / ratio, and a press on d tests L(d). CTest runs this program at
+// several QT_SCALE_FACTORs on a screen with room for the scaled window;
+// PENTAGON_RATIO names the ratio expected.
+
+#include "support/lattice_picture.h"
+#include "support/main_window_fixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace {
+
+class Scaling : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        ratio = form->devicePixelRatioF();
+        ASSERT_EQ(ratio, qEnvironmentVariable("PENTAGON_RATIO").toDouble())
+            << "the ratio CTest set up";
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    }
+
+    // The drawing area's device pixels, as the window paints them at its
+    // ratio. (The offscreen platform's screen grab gives logical pixels
+    // only; the end-to-end test reads a real X screen.)
+    QImage shownArea()
+    {
+        QApplication::processEvents();
+        const QImage window = form->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QPoint corner = form->PaintBox1->mapTo(form.get(), QPoint(0, 0));
+        const QSize size(int(std::ceil(form->PaintBox1->width() * ratio)),
+                         int(std::ceil(form->PaintBox1->height() * ratio)));
+        return window.copy(QRect(
+            QPoint(int(std::lround(corner.x() * ratio)), int(std::lround(corner.y() * ratio))),
+            size));
+    }
+
+    static QPoint latticeOf(QPoint device, double ratio)
+    {
+        return {lattice::nearest(device.x() / ratio), lattice::nearest(device.y() / ratio)};
+    }
+
+    // A press on a device pixel of the drawing area, at the fractional
+    // position the platform reports for it.
+    void pressDevicePixel(QPoint d)
+    {
+        const QPointF position = QPointF(d) / ratio;
+        const QPointF global = form->PaintBox1->mapToGlobal(position);
+        QMouseEvent press(QEvent::MouseButtonPress,
+                          position,
+                          position,
+                          global,
+                          Qt::LeftButton,
+                          Qt::LeftButton,
+                          {});
+        QApplication::sendEvent(form->PaintBox1, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, position, position, global, Qt::LeftButton, {}, {});
+        QApplication::sendEvent(form->PaintBox1, &release);
+    }
+
+    double ratio = 1;
+};
+
+TEST_F(Scaling, EveryDevicePixelShowsItsLatticePoint)
+{
+    const QImage onLattice = lattice::expectedPicture(
+        form->PaintBox1->size(),
+        [](QPoint p) {
+            return PointInPentagon(DefaultVertices, {p.x(), p.y()});
+        },
+        Qt::black,
+        Qt::white,
+        form->palette().color(QPalette::Window));
+    const QImage want = lattice::onDevice(onLattice, ratio).convertToFormat(QImage::Format_ARGB32);
+    const lattice::Difference difference = lattice::compare(shownArea().copy(want.rect()), want);
+    EXPECT_EQ(difference.pixels, 0) << difference.firstFew.toStdString();
+}
+
+// Across the boundary at corners and edges: every device pixel of the
+// lattice points on either side, and the answer matches what the pixel
+// showed; the dot covers the device pixels of the lattice points in its disk.
+TEST_F(Scaling, APressOnADevicePixelAnswersForWhatItShows)
+{
+    const QImage before = shownArea();
+    const QColor background = form->palette().color(QPalette::Window);
+    const QPoint crossings[] = {{250, 150},
+                                {249, 150},
+                                {300, 100},
+                                {300, 99},
+                                {400, 200},
+                                {401, 200},
+                                {375, 250},
+                                {376, 250},
+                                {300, 300},
+                                {300, 301},
+                                {225, 250},
+                                {224, 250},
+                                {200, 200},
+                                {199, 200}};
+    int presses = 0;
+    for (const QPoint p : crossings) {
+        // The device pixels whose nearest lattice point is p.
+        const int first = int(std::ceil((p.x() - 0.5) * ratio));
+        const int last = int(std::ceil((p.x() + 0.5) * ratio));
+        const int row = int(std::ceil((p.y() - 0.5) * ratio));
+        for (int x = first; x < last; ++x) {
+            const QPoint d(x, row);
+            SCOPED_TRACE(QStringLiteral("device pixel (%1, %2) of lattice point (%3, %4)")
+                             .arg(d.x())
+                             .arg(d.y())
+                             .arg(p.x())
+                             .arg(p.y())
+                             .toStdString());
+            ASSERT_EQ(latticeOf(d, ratio), p);
+            const bool shownPainted = before.pixelColor(d) != background;
+            pressDevicePixel(d);
+            ++presses;
+            EXPECT_EQ(form->Label2->text(),
+                      shownPainted ? QStringLiteral("YES") : QStringLiteral("NO"));
+            const QImage after = shownArea();
+            const QColor dot = shownPainted ? QColor(0, 128, 0) : QColor(255, 0, 0);
+            for (int ey = d.y() - int(4 * ratio); ey <= d.y() + int(4 * ratio); ++ey)
+                for (int ex = d.x() - int(4 * ratio); ex <= d.x() + int(4 * ratio); ++ex) {
+                    const QPoint q = latticeOf({ex, ey}, ratio) - p;
+                    if (q.x() * q.x() + q.y() * q.y() <= 6) {
+                        ASSERT_EQ(after.pixelColor(ex, ey), dot) << "(" << ex << ", " << ey << ")";
+                    }
+                }
+            // The next press starts from the pentagon alone.
+            QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        }
+    }
+    EXPECT_GE(presses, int(std::size(crossings)));
+}
+
+} // namespace
