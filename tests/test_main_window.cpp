@@ -130,16 +130,47 @@ TEST_F(MainWindow, DrawingAreaStartsEmpty)
         << "the window's background shows through";
 }
 
-TEST_F(MainWindow, ResizingMovesNothing)
+TEST_F(MainWindow, LargerThanDesignedNothingMoves)
 {
     std::vector<QRect> before;
     for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         before.push_back(w->geometry());
     form->resize(900, 700);
-    form->resize(300, 200);
+    form->resize(677, 538);
     std::size_t i = 0;
     for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         EXPECT_EQ(w->geometry(), before[i++]) << w->objectName().toStdString();
+}
+
+// Made smaller than designed, the window keeps its bottom row at its
+// distance from the bottom edge and the right half of it from the right
+// edge; the instruction stays; the drawing area shows what fits and scrolls
+// over the whole area, which keeps its coordinates.
+TEST_F(MainWindow, SmallerThanDesignedEveryControlStaysWithinReach)
+{
+    form->resize(600, 400);
+    const int dx = 600 - 677, dy = 400 - 538;
+    EXPECT_EQ(form->BitBtn1->pos(), QPoint(0, 498 + dy));
+    EXPECT_EQ(form->BitBtn2->pos(), QPoint(128, 498 + dy));
+    EXPECT_EQ(form->Label1->pos(), QPoint(360 + dx, 505 + dy));
+    EXPECT_EQ(form->Label2->pos(), QPoint(600 + dx, 505 + dy));
+    EXPECT_EQ(form->Label3->pos(), QPoint(216, 0));
+    for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isHidden()) {
+            EXPECT_TRUE(form->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    }
+    TPaintBox &area = *form->PaintBox1;
+    EXPECT_EQ(area.pos(), QPoint(8, 16));
+    EXPECT_LE(area.geometry().bottom(), form->BitBtn1->y() - 1) << "clear of the bottom row";
+    EXPECT_EQ(area.areaSize(), QSize(664, 480)) << "the whole area is still there";
+    area.scrollTo(QPoint(10000, 10000));
+    EXPECT_EQ(area.scrollPosition() + QPoint(area.width(), area.height()), QPoint(664, 480))
+        << "it scrolls as far as its last point and no further";
+    form->resize(677, 538);
+    EXPECT_EQ(area.geometry(), QRect(8, 16, 664, 480));
+    EXPECT_EQ(area.scrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(form->BitBtn1->pos(), QPoint(0, 498));
 }
 
 } // namespace

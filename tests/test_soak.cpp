@@ -60,7 +60,9 @@ TEST_F(Soak, HundredThousandRandomEvents)
                     << "event " << event << ": a press off the drawing area";
                 continue;
             }
-            const QPoint p = form->PaintBox1->mapFrom(form.get(), at);
+            // The drawing area's own coordinates, however far it is scrolled.
+            const QPoint p =
+                form->PaintBox1->mapFrom(form.get(), at) + form->PaintBox1->scrollPosition();
             const bool inside = PointInPentagon(corners, {p.x(), p.y()});
             ASSERT_EQ(form->Label2->text(), inside ? QStringLiteral("YES") : QStringLiteral("NO"))
                 << "event " << event << " at " << p.x() << ", " << p.y();

@@ -1,11 +1,14 @@
-// Where the window opens: its designed place where the screen has room for
-// it, moved just enough to fit where it has not. Runs on a 1366x768 screen at
-// 125 %, which is too short for the designed place.
+// Where the window opens: its designed place and size where the screen has
+// room for them, moved just enough to fit where it has not, and made just
+// small enough where even that does not fit, every control still within
+// reach. CTest runs it on small screens at 125 % and 150 %, too short for
+// the designed place and some for the designed size.
 
 #include "support/main_window_fixture.h"
 #include "window_placement.h"
 
 #include <QScreen>
+#include <QScrollBar>
 
 #include <ostream>
 
@@ -48,14 +51,73 @@ TEST_P(Fit, MovesByTheLeastThatMakesTheFrameFit)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fit, testing::ValuesIn(FitCases));
 
+struct SizeCase
+{
+    const char *what;
+    QSize client;
+    QMargins frame;
+    QSize fitted;
+};
+
+std::ostream &operator<<(std::ostream &os, const SizeCase &c) { return os << c.what; }
+
+const SizeCase SizeCases[] = {
+    {"fits", {677, 538}, {1, 20, 1, 4}, {677, 538}},
+    {"fits exactly", {998, 577}, {1, 20, 1, 3}, {998, 577}},
+    {"a pixel too tall", {677, 578}, {1, 20, 1, 3}, {677, 577}},
+    {"too tall and too wide", {1200, 900}, {2, 2, 2, 2}, {996, 596}},
+    {"no frame", {677, 700}, {}, {677, 600}},
+};
+
+class Size : public testing::TestWithParam<SizeCase>
+{};
+
+TEST_P(Size, TheLargestClientWhoseFrameFits)
+{
+    const SizeCase &c = GetParam();
+    EXPECT_EQ(fittedSize(c.client, c.frame, Available), c.fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Size, testing::ValuesIn(SizeCases));
+
 TEST_F(MainWindow, OnASmallScreenTheWholeWindowIsOnIt)
 {
     const QRect available = form->screen()->availableGeometry();
     ASSERT_LT(available.height(), 118 + 538) << "the screen must be too short for the design";
-    EXPECT_TRUE(available.contains(form->frameGeometry())) << "every control within reach";
-    EXPECT_EQ(form->x(), 170) << "it moves only as far as it must";
-    EXPECT_EQ(form->frameGeometry().bottom(), available.bottom());
-    EXPECT_EQ(form->size(), QSize(677, 538)) << "the size stays as designed";
+    EXPECT_TRUE(available.contains(form->frameGeometry())) << "the whole frame on the screen";
+    for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden()) {
+            EXPECT_TRUE(form->rect().contains(control->geometry()))
+                << control->objectName().toStdString() << " wholly in the window";
+        }
+    }
+    if (available.height() >= 538 && available.width() >= 677) {
+        EXPECT_EQ(form->x(), 170) << "it moves only as far as it must";
+        EXPECT_EQ(form->frameGeometry().bottom(), available.bottom());
+        EXPECT_EQ(form->size(), QSize(677, 538)) << "the size stays as designed";
+        return;
+    }
+    EXPECT_EQ(form->frameGeometry().height(),
+              std::min(available.height(), form->frameGeometry().height()));
+    EXPECT_EQ(form->height(),
+              std::min(538, available.height() - (form->frameGeometry().height() - form->height())))
+        << "as tall as fits";
+
+    // «Многоугольник», pressed where it is seen, draws the pentagon; a press
+    // on the scrolled drawing area answers for the point of the area it hits.
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    TPaintBox &area = *form->PaintBox1;
+    auto *vertical = form->findChild<QScrollBar *>();
+    ASSERT_NE(vertical, nullptr) << "the drawing area scrolls";
+    for (QScrollBar *bar : form->findChildren<QScrollBar *>())
+        bar->setValue(bar->maximum());
+    const QPoint target(300, 450); // below the pentagon, near the area's bottom
+    const QPoint local = target - area.scrollPosition();
+    ASSERT_TRUE(area.rect().contains(local)) << "scrolled far enough to show it";
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, area.mapTo(form.get(), local));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("NO"));
+    EXPECT_EQ(area.Canvas.image().pixelColor(target), QColor(255, 0, 0)) << "the dot where pressed";
+    EXPECT_EQ(area.Canvas.image().pixelColor(300, 200), QColor(Qt::white)) << "the pentagon drawn";
 }
 
 } // namespace

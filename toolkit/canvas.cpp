@@ -30,7 +30,7 @@ void TCanvas::changed(QRect area, int penWidth)
     const int margin = penWidth / 2 + 1;
     area = area.adjusted(-margin, -margin, margin, margin) & picture.rect();
     drawn |= area;
-    owner.update(area);
+    owner.update(area.translated(-shown));
 }
 
 void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)

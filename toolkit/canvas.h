@@ -77,6 +77,10 @@ public:
     // Keeps the picture when the owner changes size, growing it as needed.
     void resize(QSize size);
 
+    // The point of the picture the owner shows at its top-left corner, where
+    // it shows only a part (scrolled); what changes is repainted there.
+    void setOrigin(QPoint origin) { shown = origin; }
+
 private:
     void begin(QPainter &painter);
     QPen qtPen() const;
@@ -88,4 +92,5 @@ private:
     QWidget &owner;
     QImage picture;
     QRect drawn;
+    QPoint shown;
 };

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+
 TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
 {
     // The picture is anchored at the top-left corner: a larger size only
@@ -12,10 +14,24 @@ TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StaticContents);
 }
 
+QSize TPaintBox::areaSize() const { return Canvas.image().size().expandedTo(size()); }
+
+void TPaintBox::scrollTo(QPoint position)
+{
+    const QSize room = areaSize() - size();
+    position = QPoint(std::clamp(position.x(), 0, room.width()),
+                      std::clamp(position.y(), 0, room.height()));
+    if (position == scrolled)
+        return;
+    scrolled = position;
+    Canvas.setOrigin(scrolled);
+    update();
+}
+
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
     // The lattice point of the device pixel pressed, as the picture shows it.
-    const QPoint at = TCanvas::latticePoint(event->position());
+    const QPoint at = TCanvas::latticePoint(event->position()) + scrolled;
     emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
@@ -30,10 +46,12 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 {
     // Only what was drawn: blending the transparent rest over the parent
     // would cost more than everything else the window paints.
-    const QRect area = event->rect() & Canvas.drawnArea();
+    // In the area's coordinates; the painter's shift maps them to the widget.
+    const QRect area = event->rect().translated(scrolled) & Canvas.drawnArea();
     if (area.isEmpty())
         return;
     QPainter painter(this);
+    painter.translate(-scrolled);
     const qreal ratio = devicePixelRatioF();
     if (ratio == 1) {
         painter.drawImage(area, Canvas.image(), area);
@@ -50,5 +68,6 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 void TPaintBox::resizeEvent(QResizeEvent *event)
 {
     Canvas.resize(size());
+    scrollTo(scrolled);
     QWidget::resizeEvent(event);
 }
