@@ -97,11 +97,10 @@ TEST_F(MainWindow, OnASmallScreenTheWholeWindowIsOnIt)
         EXPECT_EQ(form->size(), QSize(677, 538)) << "the size stays as designed";
         return;
     }
-    EXPECT_EQ(form->frameGeometry().height(),
-              std::min(available.height(), form->frameGeometry().height()));
-    EXPECT_EQ(form->height(),
-              std::min(538, available.height() - (form->frameGeometry().height() - form->height())))
+    const QSize frame = form->frameGeometry().size() - form->size();
+    EXPECT_EQ(form->height(), std::min(538, available.height() - frame.height()))
         << "as tall as fits";
+    EXPECT_EQ(form->width(), std::min(677, available.width() - frame.width())) << "as wide as fits";
 
     // «Многоугольник», pressed where it is seen, draws the pentagon; a press
     // on the scrolled drawing area answers for the point of the area it hits.
