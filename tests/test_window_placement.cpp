@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -91,16 +92,21 @@ TEST_F(MainWindow, OnASmallScreenTheWholeWindowIsOnIt)
                 << control->objectName().toStdString() << " wholly in the window";
         }
     }
+    // At a fractional ratio a window moved or made to fit keeps one logical
+    // pixel to spare, against the rounding of its frame.
+    const qreal ratio = form->devicePixelRatioF();
+    const int spare = ratio != std::round(ratio) ? 1 : 0;
     if (available.height() >= 538 && available.width() >= 677) {
         EXPECT_EQ(form->x(), 170) << "it moves only as far as it must";
-        EXPECT_EQ(form->frameGeometry().bottom(), available.bottom());
+        EXPECT_EQ(form->frameGeometry().bottom(), available.bottom() - spare);
         EXPECT_EQ(form->size(), QSize(677, 538)) << "the size stays as designed";
         return;
     }
     const QSize frame = form->frameGeometry().size() - form->size();
-    EXPECT_EQ(form->height(), std::min(538, available.height() - frame.height()))
+    EXPECT_EQ(form->height(), std::min(538, available.height() - frame.height() - spare))
         << "as tall as fits";
-    EXPECT_EQ(form->width(), std::min(677, available.width() - frame.width())) << "as wide as fits";
+    EXPECT_EQ(form->width(), std::min(677, available.width() - frame.width() - spare))
+        << "as wide as fits";
 
     // «Многоугольник», pressed where it is seen, draws the pentagon; a press
     // on the scrolled drawing area answers for the point of the area it hits.

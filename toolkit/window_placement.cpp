@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -68,11 +69,22 @@ private:
         if (!screen)
             screen = window.screen();
         const QRect available = screen->availableGeometry();
-        const QSize size = fittedSize(window.size(), margins, available);
+        QSize size = fittedSize(window.size(), margins, available);
+        // At a fractional ratio the frame's place and extents reach the
+        // program rounded to logical pixels, and may be half of one larger
+        // on the screen: a window made to fit keeps one logical pixel to
+        // spare at the right and bottom.
+        const qreal ratio = window.devicePixelRatioF();
+        const bool fractional = ratio != std::round(ratio);
+        const QRect spared = available.adjusted(0, 0, -1, -1);
+        if (size != window.size() && fractional)
+            size = fittedSize(window.size(), margins, spared);
         if (size != window.size())
             window.resize(size);
         const QRect frame(window.frameGeometry().topLeft(), size.grownBy(margins));
-        const QPoint fitted = fittedPosition(frame, available);
+        QPoint fitted = fittedPosition(frame, available);
+        if (fitted != frame.topLeft() && fractional)
+            fitted = fittedPosition(frame, spared);
         if (fitted != frame.topLeft())
             window.move(fitted);
     }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Where the real window opens on real X screens, with and without a window
 # manager: at its designed place (170, 118) where the screen has room, and
-# wholly on the screen of a 1366x768 laptop at 125 %.
+# wholly on the screen of a small one, frame and every control; where even
+# the designed size does not fit, «Многоугольник», pressed where it is seen,
+# draws the pentagon, and a press on the drawing area scrolled to its bottom
+# answers for the point it shows.
 #   placement.sh PENTAGON
 set -uo pipefail
 
@@ -29,10 +32,47 @@ expect_placement() {
         ((frame_left >= 0 && frame_top >= 0)) || fail "$what: the window starts off the screen"
         ((frame_right <= screen_width && frame_bottom <= screen_height)) \
             || fail "$what: the window ends at ($frame_right, $frame_bottom), beyond the ${screen} screen"
+        [[ "${width}x$height" == "$(times 677)x$(times 538)" ]] || expect_within_reach "$what"
     ) || exit 1
+}
+
+# times A: A logical pixels in device pixels, rounded as Qt rounds sizes.
+times() { awk -v a="$1" -v r="$QT_SCALE_FACTOR" 'BEGIN { printf "%d", a * r + 0.5 }'; }
+
+# The window is smaller than designed: its bottom row sits its designed
+# distance above the bottom edge, and the drawing area scrolls.
+expect_within_reach() {
+    local what="$1" bottom shots="$work"
+    bottom=$(awk -v h="$height" -v r="$QT_SCALE_FACTOR" 'BEGIN { printf "%d", h / r }')
+    # The polygon button's centre, 25 logical pixels above the bottom edge.
+    click_screen $((left + $(times 61))) $((top + $(times $((bottom - 25)))))
+    local x=$((left + $(times 308))) y got
+    expect_screen_pixel "$x" $((top + $(times 216))) "#FFFFFF" "$what: the polygon button draws the pentagon"
+    # Scrolled to the bottom with the wheel, the pentagon's bottom edge
+    # (row 300) is the lowest black pixel of its column: a press there
+    # answers YES, a press on the first pixel below it NO.
+    xdotool mousemove --sync "$x" $((top + $(times 100)))
+    for _ in $(seq 40); do xdotool click 5; done
+    sleep 0.3
+    shot scrolled
+    for ((y = top + height - 1; y > top; y--)); do
+        [[ "$(pixel scrolled "$x" "$y")" == "#000000" ]] && break
+    done
+    ((y > top)) || fail "$what: the pentagon's bottom edge is not in view after scrolling"
+    click_screen "$x" "$y"
+    expect_screen_pixel "$x" "$y" "#008000" "$what: a press on the scrolled pentagon's edge answers YES"
+    click_screen "$x" $((y + 1))
+    expect_screen_pixel "$x" $((y + 1)) "#FF0000" "$what: a press just below it answers NO"
+    echo "$what: the bottom row and the scrolled drawing area answer where they are seen"
 }
 
 expect_placement 1366x768 1.25 no "small screen at 125 %"
 expect_placement 1366x768 1.25 yes "small screen at 125 %, window manager"
 expect_placement 1600x1200 1 yes "large screen, window manager"
+expect_placement 1366x768 1.5 yes "laptop at 150 %, window manager"
+expect_placement 1920x1080 2 yes "full HD at 200 %, window manager"
+expect_placement 1280x720 1.25 yes "1280x720 at 125 %, window manager"
+expect_placement 1024x600 1.25 yes "netbook at 125 %, window manager"
+expect_placement 800x600 1.25 yes "800x600 at 125 %, window manager"
+expect_placement 1024x600 1.25 no "netbook at 125 %"
 echo "placement: all checks passed"

@@ -116,6 +116,19 @@ expect_area_pixel() { # name x y colour what
     fail "$what: pixel ($x, $y) of the drawing area is $got, expected $want (see $shots/$name.png)"
 }
 
+# Waits until the screen pixel shows the colour, and fails with both
+# colours when it does not.
+expect_screen_pixel() { # x y colour what
+    local got=""
+    for _ in $(seq 50); do
+        shot check
+        got="$(pixel check "$1" "$2")"
+        [[ "$got" == "$3" ]] && return 0
+        sleep 0.1
+    done
+    fail "$4: screen pixel ($1, $2) is $got, expected $3 (see $shots/check.png)"
+}
+
 click_screen() { xdotool mousemove --sync "$1" "$2" click 1; }
 click_area() { click_screen "$(area_x "$1")" "$(area_y "$2")"; }
 # The buttons' centres in window coordinates: (61, 513) and (200, 513).
