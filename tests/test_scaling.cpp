@@ -83,6 +83,34 @@ TEST_F(Scaling, EveryDevicePixelShowsItsLatticePoint)
     EXPECT_EQ(difference.pixels, 0) << difference.firstFew.toStdString();
 }
 
+// Scrolled, in a window smaller than designed, device pixel d of the paint
+// box shows the point L(d) plus how far it is scrolled, as a press there
+// tests, whatever the ratio makes of the scrolled distance.
+TEST_F(Scaling, ScrolledEveryDevicePixelShowsItsLatticePoint)
+{
+    form->resize(500, 400);
+    TPaintBox &area = *form->PaintBox1;
+    area.scrollTo(QPoint(7, 13));
+    ASSERT_EQ(area.scrollPosition(), QPoint(7, 13));
+    const QImage onLattice = lattice::expectedPicture(
+        area.areaSize(),
+        [](QPoint p) {
+            return PointInPentagon(DefaultVertices, {p.x(), p.y()});
+        },
+        Qt::black,
+        Qt::white,
+        form->palette().color(QPalette::Window));
+    const QImage shown = shownArea();
+    const int width = int(std::ceil((area.width() - 0.5) * ratio));
+    const int height = int(std::ceil((area.height() - 0.5) * ratio));
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differ += shown.pixelColor(x, y)
+                      != onLattice.pixelColor(latticeOf({x, y}, ratio) + area.scrollPosition());
+    EXPECT_EQ(differ, 0);
+}
+
 // Across the boundary at corners and edges: every device pixel of the
 // lattice points on either side, and the answer matches what the pixel
 // showed; the dot covers the device pixels of the lattice points in its disk.

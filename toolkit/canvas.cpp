@@ -133,12 +133,13 @@ QImage TCanvas::deviceImage(QRect deviceArea, qreal ratio) const
     QImage device(deviceArea.size(), QImage::Format_ARGB32_Premultiplied);
     device.fill(Qt::transparent);
     device.setDevicePixelRatio(ratio);
-    // The lattice column of every device column, once.
+    // The lattice column of every device column, once; the owner shows the
+    // picture from its origin on.
     std::vector<int> columns(deviceArea.width());
     for (int i = 0; i < deviceArea.width(); ++i)
-        columns[i] = latticeOf(deviceArea.left() + i, ratio);
+        columns[i] = latticeOf(deviceArea.left() + i, ratio) + shown.x();
     for (int j = 0; j < deviceArea.height(); ++j) {
-        const int y = latticeOf(deviceArea.top() + j, ratio);
+        const int y = latticeOf(deviceArea.top() + j, ratio) + shown.y();
         if (y < 0 || y >= picture.height())
             continue;
         const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y));

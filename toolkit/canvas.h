@@ -70,7 +70,8 @@ public:
     // points get one device pixel more than others. Device pixels count from
     // the paint box's top-left corner, positions are in its logical pixels.
     static QPoint latticePoint(QPointF position);
-    // The device pixels of the area (a rectangle of device pixels), at that
+    // The device pixels of the area (a rectangle of the owner's device
+    // pixels, which shows the picture from the origin below on), at that
     // ratio; its device-pixel ratio is set, so that it paints 1:1.
     QImage deviceImage(QRect deviceArea, qreal ratio) const;
 

@@ -46,22 +46,23 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 {
     // Only what was drawn: blending the transparent rest over the parent
     // would cost more than everything else the window paints.
-    // In the area's coordinates; the painter's shift maps them to the widget.
     const QRect area = event->rect().translated(scrolled) & Canvas.drawnArea();
     if (area.isEmpty())
         return;
     QPainter painter(this);
-    painter.translate(-scrolled);
     const qreal ratio = devicePixelRatioF();
     if (ratio == 1) {
-        painter.drawImage(area, Canvas.image(), area);
+        painter.drawImage(area.translated(-scrolled), Canvas.image(), area);
         return;
     }
     // Painted at device resolution by the canvas's own map, so that nothing
-    // rescales the lattice on the way to the screen.
+    // rescales the lattice on the way to the screen: the device pixels of
+    // the area's points, in the widget's device coordinates.
+    const QRect shown = area.translated(-scrolled);
     const QRect device(
-        QPoint(qFloor(area.left() * ratio), qFloor(area.top() * ratio)),
-        QPoint(qCeil((area.right() + 1) * ratio) - 1, qCeil((area.bottom() + 1) * ratio) - 1));
+        QPoint(qCeil((shown.left() - 0.5) * ratio), qCeil((shown.top() - 0.5) * ratio)),
+        QPoint(qCeil((shown.right() + 0.5) * ratio) - 1,
+               qCeil((shown.bottom() + 0.5) * ratio) - 1));
     painter.drawImage(QPointF(device.topLeft()) / ratio, Canvas.deviceImage(device, ratio));
 }
 
