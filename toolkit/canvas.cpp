@@ -6,7 +6,6 @@
 #include <QPen>
 #include <QPolygon>
 #include <QWidget>
-#include <QtMath>
 
 #include <vector>
 

@@ -81,6 +81,7 @@ public:
     // The point of the picture the owner shows at its top-left corner, where
     // it shows only a part (scrolled); what changes is repainted there.
     void setOrigin(QPoint origin) { shown = origin; }
+    QPoint origin() const { return shown; }
 
 private:
     void begin(QPainter &painter);

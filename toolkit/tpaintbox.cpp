@@ -21,17 +21,16 @@ void TPaintBox::scrollTo(QPoint position)
     const QSize room = areaSize() - size();
     position = QPoint(std::clamp(position.x(), 0, room.width()),
                       std::clamp(position.y(), 0, room.height()));
-    if (position == scrolled)
+    if (position == Canvas.origin())
         return;
-    scrolled = position;
-    Canvas.setOrigin(scrolled);
+    Canvas.setOrigin(position);
     update();
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
     // The lattice point of the device pixel pressed, as the picture shows it.
-    const QPoint at = TCanvas::latticePoint(event->position()) + scrolled;
+    const QPoint at = TCanvas::latticePoint(event->position()) + Canvas.origin();
     emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
@@ -46,6 +45,7 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 {
     // Only what was drawn: blending the transparent rest over the parent
     // would cost more than everything else the window paints.
+    const QPoint scrolled = Canvas.origin();
     const QRect area = event->rect().translated(scrolled) & Canvas.drawnArea();
     if (area.isEmpty())
         return;
@@ -69,6 +69,6 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 void TPaintBox::resizeEvent(QResizeEvent *event)
 {
     Canvas.resize(size());
-    scrollTo(scrolled);
+    scrollTo(Canvas.origin());
     QWidget::resizeEvent(event);
 }

@@ -24,7 +24,7 @@ public:
     QSize areaSize() const;
     // The point of the area shown at the widget's top-left corner; kept
     // within what the area has to show.
-    QPoint scrollPosition() const { return scrolled; }
+    QPoint scrollPosition() const { return Canvas.origin(); }
     void scrollTo(QPoint position);
 
 signals:
@@ -37,7 +37,4 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QPoint scrolled;
 };
