@@ -4,8 +4,8 @@
 // reach. CTest runs it on small screens at 125 % and 150 %, too short for
 // the designed place and some for the designed size.
 
+#include "placement.h"
 #include "support/main_window_fixture.h"
-#include "window_placement.h"
 
 #include <QScreen>
 #include <QScrollBar>

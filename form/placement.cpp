@@ -1,4 +1,4 @@
-#include "window_placement.h"
+#include "placement.h"
 
 #include "tpaintbox.h"
 

@@ -3,8 +3,8 @@
 #include "accessibility.h"
 #include "graphics_color.h"
 #include "layout_font.h"
+#include "placement.h"
 #include "tpaintbox.h"
-#include "window_placement.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
