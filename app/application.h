@@ -5,7 +5,3 @@
 // Returns the process's exit code: 0 after the window was closed, 1 when the
 // window could not be built (its message on standard error, no window shown).
 int runApplication(int argc, char *argv[]);
-
-// Sets the application font the window's layout was designed in, where it
-// is installed. Part of the start-up; for tests that build the window alone.
-void useDesignFont();

@@ -4,10 +4,10 @@
 // runs itself once for each and prints the figures and the ratios.
 //   bench_memory [window|baseline]
 
-#include "application.h"
 #include "baseline_window.h"
 #include "form_resource.h"
 #include "goal.h"
+#include "layout_font.h"
 #include "unit1.h"
 
 #include <QApplication>

@@ -10,11 +10,11 @@
 //   size) and once with the same verdict (only the dot is new).
 // Runs on Qt's offscreen platform and prints the ratios.
 
-#include "application.h"
 #include "baseline_window.h"
 #include "fastest_reporter.h"
 #include "form_resource.h"
 #include "goal.h"
+#include "layout_font.h"
 #include "tpaintbox.h"
 #include "unit1.h"
 

@@ -3,7 +3,7 @@
 #include "accessibility.h"
 #include "graphics_color.h"
 #include "layout_font.h"
-#include "placement.h"
+#include "machine_fit.h"
 #include "tpaintbox.h"
 
 #include <QBuffer>
@@ -19,6 +19,9 @@
 
 bool RequireDerivedFormResource = false;
 
+// The words are the ones the window's users have always been shown, though
+// this program has no constructor of that name: forms here are built only
+// from their descriptions.
 EResNotFound::EResNotFound(const QString &className)
     : std::runtime_error(
         QStringLiteral("Form resource %1 not found. For resourceless forms CreateNew "
@@ -182,10 +185,12 @@ void loadFormResource(QWidget &form, const QString &className)
     FormBuilder::instance().build(form, buffer);
     if (const std::optional<QPoint> position = storedPosition(description))
         form.move(*position);
-    if (form.isWindow())
-        keepOnScreen(form);
     fillFields(form);
+    // The controls take the form's font, as a toolkit's controls do, however
+    // the desktop's theme styles each kind of widget.
     useFormFontEverywhere(form);
     applyLabelLook(form);
-    fitFontToLayout(form);
+    // Built as designed; from here on, fitted to this machine's fonts and
+    // screen.
+    fitToMachine(form);
 }

@@ -1,12 +1,15 @@
 #include "layout_font.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -100,4 +103,31 @@ void fitFontToLayout(QWidget &form)
     }
     if (!textsFitLayout(form))
         clipLabelsAtNeighbours(form);
+}
+
+// The window's fixed layout was measured in a 9-point font of Arial's
+// metrics (the Windows default). Arial itself, or Liberation Sans, made to
+// its metrics, keeps the layout exactly as designed where it is installed;
+// elsewhere the form shrinks the desktop's font until its texts fit.
+void useDesignFont()
+{
+#ifdef Q_OS_WIN
+    // Windows has Arial; Liberation Sans where a Qt platform brings its own fonts.
+    const QString families[] = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+#else
+    const QString families[] = {QStringLiteral("Liberation Sans")};
+#endif
+    for (const QString &family : families) {
+        const QFont design(family, 9);
+        // One match answers: where the family is missing, the font matched
+        // for it is another. (hasFamily() holds for any name fontconfig can
+        // substitute, and listing every family is slow.)
+        if (QFontInfo(design).family() == family) {
+            QApplication::setFont(design);
+            return;
+        }
+    }
+    // Where no font at all can be matched, the match has no family.
+    if (QFontInfo(QApplication::font()).family().isEmpty())
+        std::fputs("pentagon: no font was found; the window's texts cannot be shown\n", stderr);
 }

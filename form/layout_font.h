@@ -7,6 +7,12 @@
 
 class QWidget;
 
+// Sets the application font the window's layout was designed in, where it
+// is installed; says on standard error when no font at all can be found.
+// Part of the start-up; tests and benchmarks that build the window alone
+// call it too.
+void useDesignFont();
+
 // Gives the form's font, whole, to every control on it: the font the layout
 // is measured and fitted in is then the one each control paints with, even
 // where the desktop's theme sets fonts of its own for buttons or labels.

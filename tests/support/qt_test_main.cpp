@@ -2,7 +2,7 @@
 // offscreen platform, on a screen large enough for the window's designed
 // place, unless another platform is asked for.
 
-#include "application.h"
+#include "layout_font.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

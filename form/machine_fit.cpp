@@ -1,0 +1,16 @@
+#include "machine_fit.h"
+
+#include "layout_font.h"
+#include "placement.h"
+#include "reachable_layout.h"
+
+#include <QWidget>
+
+void fitToMachine(QWidget &form)
+{
+    fitFontToLayout(form);
+    if (!form.isWindow())
+        return;
+    keepReachable(form);
+    keepOnScreen(form);
+}
