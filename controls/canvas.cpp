@@ -7,9 +7,12 @@
 #include <QPolygon>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
-TCanvas::TCanvas(QWidget &owner) : owner(owner) {}
+TCanvas::TCanvas(QWidget &owner, std::function<void(QRect)> changed)
+    : owner(owner), changed(std::move(changed))
+{}
 
 void TCanvas::begin(QPainter &painter)
 {
@@ -24,12 +27,12 @@ QPen TCanvas::qtPen() const
     return QPen(toQColor(Pen.Color, owner), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void TCanvas::changed(QRect area, int penWidth)
+void TCanvas::report(QRect area, int penWidth)
 {
     const int margin = penWidth / 2 + 1;
     area = area.adjusted(-margin, -margin, margin, margin) & picture.rect();
     drawn |= area;
-    owner.update(area.translated(-shown));
+    changed(area);
 }
 
 void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
@@ -51,7 +54,7 @@ void TCanvas::Polygon(const QList<QPoint> &Points, bool Winding)
     }
     // What a wide pen strokes reaches beyond the covered points.
     const int reach = Pen.Width / 2 + 1;
-    changed(polygon.boundsWithin(picture.rect().adjusted(-reach, -reach, reach, reach)), Pen.Width);
+    report(polygon.boundsWithin(picture.rect().adjusted(-reach, -reach, reach, reach)), Pen.Width);
 }
 
 // Paints the covered pixels of the area: those with an uncovered 4-neighbour
@@ -105,7 +108,7 @@ void TCanvas::Line(int X1, int Y1, int X2, int Y2)
         painter.drawLine(X1, Y1, X2, Y2);
     }
     painter.end();
-    changed(QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized(), Pen.Width);
+    report(QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized(), Pen.Width);
 }
 
 void TCanvas::Erase()
@@ -115,39 +118,7 @@ void TCanvas::Erase()
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(picture.rect(), toQColor(Brush.Color, owner));
     painter.end();
-    changed(picture.rect());
-}
-
-QPoint TCanvas::latticePoint(QPointF position) { return position.toPoint(); }
-
-namespace {
-
-// L in one axis, computed as Qt scales a position from device pixels.
-int latticeOf(int device, qreal ratio) { return qRound(device * (1 / ratio)); }
-
-} // namespace
-
-QImage TCanvas::deviceImage(QRect deviceArea, qreal ratio) const
-{
-    QImage device(deviceArea.size(), QImage::Format_ARGB32_Premultiplied);
-    device.fill(Qt::transparent);
-    device.setDevicePixelRatio(ratio);
-    // The lattice column of every device column, once; the owner shows the
-    // picture from its origin on.
-    std::vector<int> columns(deviceArea.width());
-    for (int i = 0; i < deviceArea.width(); ++i)
-        columns[i] = latticeOf(deviceArea.left() + i, ratio) + shown.x();
-    for (int j = 0; j < deviceArea.height(); ++j) {
-        const int y = latticeOf(deviceArea.top() + j, ratio) + shown.y();
-        if (y < 0 || y >= picture.height())
-            continue;
-        const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        auto *to = reinterpret_cast<QRgb *>(device.scanLine(j));
-        for (int i = 0; i < deviceArea.width(); ++i)
-            if (columns[i] >= 0 && columns[i] < picture.width())
-                to[i] = from[columns[i]];
-    }
-    return device;
+    report(picture.rect());
 }
 
 void TCanvas::resize(QSize size)

@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 class LatticePolygon;
 class QPainter;
 class QPen;
@@ -30,9 +32,11 @@ struct TBrush
 class TCanvas
 {
 public:
-    // The canvas draws for owner: it resolves clDefault against it, matches
-    // its size and asks it to repaint what changed.
-    explicit TCanvas(QWidget &owner);
+    // The canvas draws for owner: it resolves clDefault against it and
+    // matches its size. After each drawing it calls changed with the
+    // rectangle of the picture that changed, for the owner to repaint
+    // wherever it shows it.
+    TCanvas(QWidget &owner, std::function<void(QRect)> changed);
 
     TPen Pen;
     TBrush Brush;
@@ -60,39 +64,19 @@ public:
     // transparent and needs no painting.
     QRect drawnArea() const { return drawn; }
 
-    // The picture on a screen of the given device-pixel ratio. One map L
-    // from device pixels to lattice points serves both ways: device pixel d
-    // shows the colour of point L(d), and a press on d tests L(d). L(d) is
-    // the lattice point nearest to d / ratio in each axis, halves rounding
-    // up: Qt itself rounds so the positions of presses on X11 and Windows,
-    // which reach the program in whole logical pixels, and a fractional
-    // position (Wayland) rounds the same way here. At a fractional ratio some
-    // points get one device pixel more than others. Device pixels count from
-    // the paint box's top-left corner, positions are in its logical pixels.
-    static QPoint latticePoint(QPointF position);
-    // The device pixels of the area (a rectangle of the owner's device
-    // pixels, which shows the picture from the origin below on), at that
-    // ratio; its device-pixel ratio is set, so that it paints 1:1.
-    QImage deviceImage(QRect deviceArea, qreal ratio) const;
-
     // Keeps the picture when the owner changes size, growing it as needed.
     void resize(QSize size);
-
-    // The point of the picture the owner shows at its top-left corner, where
-    // it shows only a part (scrolled); what changes is repainted there.
-    void setOrigin(QPoint origin) { shown = origin; }
-    QPoint origin() const { return shown; }
 
 private:
     void begin(QPainter &painter);
     QPen qtPen() const;
     void paintLattice(const LatticePolygon &polygon, QRect area);
-    // Repaints the area, widened by half the pen's width for what the pen
-    // drew on its border.
-    void changed(QRect area, int penWidth = 0);
+    // Reports the area as changed, widened by half the pen's width for what
+    // the pen drew on its border.
+    void report(QRect area, int penWidth = 0);
 
     QWidget &owner;
+    std::function<void(QRect)> changed;
     QImage picture;
     QRect drawn;
-    QPoint shown;
 };

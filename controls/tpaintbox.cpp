@@ -6,6 +6,18 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// L at a position in logical pixels: the one Qt gives a press on the device
+// pixel, rounded to the nearest point.
+QPoint latticePoint(QPointF position) { return position.toPoint(); }
+
+// L in one axis, computed as Qt scales a position from device pixels.
+int latticeOf(int device, qreal ratio) { return qRound(device * (1 / ratio)); }
+
+} // namespace
 
 TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
 {
@@ -21,16 +33,16 @@ void TPaintBox::scrollTo(QPoint position)
     const QSize room = areaSize() - size();
     position = QPoint(std::clamp(position.x(), 0, room.width()),
                       std::clamp(position.y(), 0, room.height()));
-    if (position == Canvas.origin())
+    if (position == scrolled)
         return;
-    Canvas.setOrigin(position);
+    scrolled = position;
     update();
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
     // The lattice point of the device pixel pressed, as the picture shows it.
-    const QPoint at = TCanvas::latticePoint(event->position()) + Canvas.origin();
+    const QPoint at = latticePoint(event->position()) + scrolled;
     emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
@@ -45,7 +57,6 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 {
     // Only what was drawn: blending the transparent rest over the parent
     // would cost more than everything else the window paints.
-    const QPoint scrolled = Canvas.origin();
     const QRect area = event->rect().translated(scrolled) & Canvas.drawnArea();
     if (area.isEmpty())
         return;
@@ -63,12 +74,36 @@ void TPaintBox::paintEvent(QPaintEvent *event)
         QPoint(qCeil((shown.left() - 0.5) * ratio), qCeil((shown.top() - 0.5) * ratio)),
         QPoint(qCeil((shown.right() + 0.5) * ratio) - 1,
                qCeil((shown.bottom() + 0.5) * ratio) - 1));
-    painter.drawImage(QPointF(device.topLeft()) / ratio, Canvas.deviceImage(device, ratio));
+    painter.drawImage(QPointF(device.topLeft()) / ratio, deviceImage(device, ratio));
 }
 
 void TPaintBox::resizeEvent(QResizeEvent *event)
 {
     Canvas.resize(size());
-    scrollTo(Canvas.origin());
+    scrollTo(scrolled);
     QWidget::resizeEvent(event);
+}
+
+QImage TPaintBox::deviceImage(QRect deviceArea, qreal ratio) const
+{
+    QImage device(deviceArea.size(), QImage::Format_ARGB32_Premultiplied);
+    device.fill(Qt::transparent);
+    device.setDevicePixelRatio(ratio);
+    // The lattice column of every device column, once; the picture shows
+    // from the scroll position on.
+    std::vector<int> columns(deviceArea.width());
+    for (int i = 0; i < deviceArea.width(); ++i)
+        columns[i] = latticeOf(deviceArea.left() + i, ratio) + scrolled.x();
+    const QImage &picture = Canvas.image();
+    for (int j = 0; j < deviceArea.height(); ++j) {
+        const int y = latticeOf(deviceArea.top() + j, ratio) + scrolled.y();
+        if (y < 0 || y >= picture.height())
+            continue;
+        const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(device.scanLine(j));
+        for (int i = 0; i < deviceArea.width(); ++i)
+            if (columns[i] >= 0 && columns[i] < picture.width())
+                to[i] = from[columns[i]];
+    }
+    return device;
 }

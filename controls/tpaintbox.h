@@ -5,6 +5,19 @@
 // through) and reports every mouse press. Made smaller than its drawing area
 // (a window on a small screen), it shows a part of it and scrolls: its
 // coordinates stay those of the whole area wherever it is scrolled.
+//
+// On a screen of any device-pixel ratio, one map L from device pixels to
+// lattice points serves both ways: device pixel d shows the colour of the
+// picture's point L(d), and a press on d tests L(d). L(d) is the lattice
+// point nearest to d / ratio in each axis, halves rounding up: Qt itself
+// rounds so the positions of presses on X11 and Windows, which reach the
+// program in whole logical pixels, and a fractional position (Wayland) rounds
+// the same way here. At a fractional ratio some points get one device pixel
+// more than others.
+//
+// It scrolls by itself rather than inside a QScrollArea: a scroll area moves
+// its contents by whole logical pixels, which at a fractional ratio shifts
+// the picture by fractional device pixels, off the map.
 
 #include "canvas.h"
 
@@ -17,14 +30,14 @@ class TPaintBox : public QWidget
 public:
     explicit TPaintBox(QWidget *parent = nullptr);
 
-    TCanvas Canvas{*this};
+    TCanvas Canvas{*this, [this](QRect area) { update(area.translated(-scrolled)); }};
 
     // The whole drawing area: its size when it was largest, which the
     // canvas keeps.
     QSize areaSize() const;
     // The point of the area shown at the widget's top-left corner; kept
     // within what the area has to show.
-    QPoint scrollPosition() const { return Canvas.origin(); }
+    QPoint scrollPosition() const { return scrolled; }
     void scrollTo(QPoint position);
 
 signals:
@@ -37,4 +50,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The device pixels of the area (a rectangle of the widget's device
+    // pixels) at that ratio, by L; its device-pixel ratio is set, so that
+    // it paints 1:1.
+    QImage deviceImage(QRect deviceArea, qreal ratio) const;
+
+    QPoint scrolled;
 };
