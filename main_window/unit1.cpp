@@ -49,19 +49,12 @@ void TForm1::BitBtn2Click()
 void TForm1::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
     TestPoint = {X, Y};
+    const bool inside = PointInPentagon(Vertices, TestPoint);
+    setCaption(*Label2, inside ? QStringLiteral("YES") : QStringLiteral("NO"));
     TCanvas &canvas = PaintBox1->Canvas;
-    if (PointInPentagon(Vertices, TestPoint)) {
-        setCaption(*Label2, QStringLiteral("YES"));
-        canvas.Pen.Color = clGreen;
-        canvas.Pen.Width = 5;
-        canvas.Line(TestPoint.X, TestPoint.Y, TestPoint.X, TestPoint.Y);
-        canvas.Pen.Width = 1;
-    } else {
-        setCaption(*Label2, QStringLiteral("NO"));
-        canvas.Pen.Color = clRed;
-        canvas.Pen.Width = 5;
-        canvas.Line(TestPoint.X, TestPoint.Y, TestPoint.X, TestPoint.Y);
-        canvas.Pen.Width = 1;
-        canvas.Pen.Color = clGreen;
-    }
+    canvas.Pen.Color = inside ? clGreen : clRed;
+    canvas.Pen.Width = 5;
+    canvas.Line(TestPoint.X, TestPoint.Y, TestPoint.X, TestPoint.Y);
+    canvas.Pen.Width = 1;
+    canvas.Pen.Color = clGreen;
 }

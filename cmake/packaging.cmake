@@ -1,0 +1,49 @@
+# The packages of what `cmake --install` puts in place: on Windows a zip
+# and an installer, elsewhere a Debian package.
+set(CPACK_PACKAGE_NAME pentagon)
+set(CPACK_PACKAGE_VENDOR "The pentagon developers")
+set(CPACK_PACKAGE_CONTACT "${PENTAGON_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Does the point lie inside the pentagon?")
+# The program's licence; on Windows, Qt's are installed beside it, in
+# licenses/Qt.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    set(CPACK_GENERATOR "ZIP;NSIS")
+    set(CPACK_PACKAGE_FILE_NAME pentagon-${PROJECT_VERSION}-windows-x64)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY pentagon)
+    # The zip unpacks into one folder of the package's name, as archives do
+    # by default.
+    # A 64-bit installer into the 64-bit program folder, with a Start-menu
+    # entry and an uninstaller; the installer's and the entry's icon is the
+    # program's.
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_PACKAGE_NAME "pentagon ${PROJECT_VERSION}")
+    set(CPACK_NSIS_DISPLAY_NAME "pentagon")
+    set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/icons/pentagon.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/icons/pentagon.ico)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME pentagon.exe)
+    set(CPACK_PACKAGE_EXECUTABLES pentagon Pentagon)
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+else()
+    set(CPACK_GENERATOR DEB)
+    # The extended description, below the summary.
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small desktop program with one window. Press the polygon button and a fixed
+convex pentagon is drawn; press the mouse anywhere on the drawing area and the
+program answers YES or NO and leaves a green or red dot at the point. Points
+on the boundary count as inside, and every pixel of the picture agrees with
+the answer a press there gets. The interface is in Russian.")
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION science)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The window's layout is measured in this font (Arial's metrics); without
+    # it the texts shrink to fit. Wayland sessions need Qt's Wayland
+    # platform, which the program loads at run time. dpkg-shlibdeps adds the
+    # libraries to this.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-wayland")
+endif()
+include(CPack)
