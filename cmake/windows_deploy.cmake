@@ -4,11 +4,14 @@
 # install time by cmake/windows_runtime.cmake; the program's licence, and the
 # licence texts of the Qt it carries with a note of the sources that built it.
 
-set(PENTAGON_QT_PLUGINS "")
-foreach(plugin platforms=Qt6::QWindowsIntegrationPlugin styles=Qt6::QWindowsVistaStylePlugin
-               imageformats=Qt6::QICOPlugin)
-    string(REGEX MATCH "^([^=]*)=(.*)$" _ "${plugin}")
-    list(APPEND PENTAGON_QT_PLUGINS "${CMAKE_MATCH_1}/$<TARGET_FILE:${CMAKE_MATCH_2}>")
+# Each plugin goes into the folder Qt looks in for its kind.
+set(PENTAGON_PLUGIN_FILES "")
+set(PENTAGON_PLUGINS_INSTALLED "")
+foreach(plugin Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin Qt6::QICOPlugin)
+    get_target_property(kind ${plugin} QT_PLUGIN_TYPE)
+    install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${kind})
+    list(APPEND PENTAGON_PLUGIN_FILES "$<TARGET_FILE:${plugin}>")
+    list(APPEND PENTAGON_PLUGINS_INSTALLED "${kind}/$<TARGET_FILE_NAME:${plugin}>")
 endforeach()
 
 # MinGW's run-time DLLs live beside the compiler's libraries.
@@ -32,7 +35,8 @@ endif()
 
 install(CODE "
     set(PENTAGON_PROGRAM \"$<TARGET_FILE:pentagon>\")
-    set(PENTAGON_PLUGINS \"${PENTAGON_QT_PLUGINS}\")
+    set(PENTAGON_PLUGINS \"${PENTAGON_PLUGIN_FILES}\")
+    set(PENTAGON_PLUGINS_INSTALLED \"${PENTAGON_PLUGINS_INSTALLED}\")
     set(PENTAGON_DLL_FOLDERS \"${PENTAGON_DLL_FOLDERS}\")
     set(PENTAGON_OBJDUMP \"${PENTAGON_MINGW_OBJDUMP}\")
     set(PENTAGON_STRIP \"${PENTAGON_MINGW_STRIP}\")

@@ -1,11 +1,11 @@
-# Install code for the Windows program: puts beside pentagon.exe the Qt
-# plugins it loads at run time, each in the folder Qt looks in, and every DLL
-# that the program and those plugins load, found through their import
-# tables. What is left unfound must be a part of Windows itself (checked
-# against Wine's copy of Windows where Wine is installed). Stripped when the
-# install strips. Expects:
+# Install code for the Windows program: puts beside pentagon.exe every DLL
+# that the program and the Qt plugins installed for it load, found through
+# their import tables. What is left unfound must be a part of Windows itself (checked
+# against Wine's copy of Windows where Wine is installed). The DLLs and
+# the plugins are stripped when the install strips. Expects:
 #   PENTAGON_PROGRAM      the built pentagon.exe
-#   PENTAGON_PLUGINS      plugin DLLs, each as <folder>/<file path> (platforms|...)
+#   PENTAGON_PLUGINS      the Qt plugins' DLLs
+#   PENTAGON_PLUGINS_INSTALLED  where the install put them, under the prefix
 #   PENTAGON_DLL_FOLDERS  where to look for DLLs (Qt's bin, MinGW's run time)
 #   PENTAGON_OBJDUMP, PENTAGON_STRIP  the MinGW tools
 #   PENTAGON_SYSTEM_DLLS  a folder of Windows' own DLLs, or empty
@@ -18,13 +18,9 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${PENTAGON_OBJDUMP}")
 set(_destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 
-set(_modules "")
-foreach(_plugin IN LISTS PENTAGON_PLUGINS)
-    string(REGEX MATCH "^([^/]*)/(.*)$" _ "${_plugin}")
-    list(APPEND _modules "${CMAKE_MATCH_2}")
-    file(INSTALL "${CMAKE_MATCH_2}" DESTINATION "${_destination}/${CMAKE_MATCH_1}")
-    get_filename_component(_name "${CMAKE_MATCH_2}" NAME)
-    list(APPEND _installed "${_destination}/${CMAKE_MATCH_1}/${_name}")
+set(_installed "")
+foreach(_plugin IN LISTS PENTAGON_PLUGINS_INSTALLED)
+    list(APPEND _installed "${_destination}/${_plugin}")
 endforeach()
 
 # Windows names DLLs without regard to case, and the resolver reports them in
@@ -48,7 +44,7 @@ set(_libraries "")
 while(TRUE)
     file(GET_RUNTIME_DEPENDENCIES
         EXECUTABLES "${PENTAGON_PROGRAM}"
-        MODULES ${_modules}
+        MODULES ${PENTAGON_PLUGINS}
         LIBRARIES ${_libraries}
         DIRECTORIES ${PENTAGON_DLL_FOLDERS}
         RESOLVED_DEPENDENCIES_VAR _resolved
