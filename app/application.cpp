@@ -18,7 +18,7 @@ int runApplication(int argc, char *argv[])
     if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
         return *exitCode;
 
-    std::optional<WindowSystemStart> starting(std::in_place);
+    std::optional<StartupMessageHold> starting(std::in_place);
     QApplication Application(argc, argv);
     starting.reset();
     // The window's WM_CLASS and Wayland's app id tie it to its menu entry.

@@ -71,9 +71,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-WindowSystemStart::WindowSystemStart() : previous(qInstallMessageHandler(holdMessage)) {}
+StartupMessageHold::StartupMessageHold() : previous(qInstallMessageHandler(holdMessage)) {}
 
-WindowSystemStart::~WindowSystemStart()
+StartupMessageHold::~StartupMessageHold()
 {
     qInstallMessageHandler(previous);
     for (const HeldMessage &message : std::exchange(held, {})) {

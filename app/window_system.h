@@ -9,13 +9,13 @@
 
 #include <QtGlobal>
 
-class WindowSystemStart
+class StartupMessageHold
 {
 public:
-    WindowSystemStart();
-    ~WindowSystemStart();
-    WindowSystemStart(const WindowSystemStart &) = delete;
-    WindowSystemStart &operator=(const WindowSystemStart &) = delete;
+    StartupMessageHold();
+    ~StartupMessageHold();
+    StartupMessageHold(const StartupMessageHold &) = delete;
+    StartupMessageHold &operator=(const StartupMessageHold &) = delete;
 
 private:
     QtMessageHandler previous;
