@@ -1,76 +1,204 @@
 # Keeps a record of what `cmake --install` writes under a prefix, so that the
-# uninstall target (cmake/uninstall.cmake) removes exactly that: the files it
-# installed and the folders it made, whatever was installed or packaged from
-# the same build in between. Runs as install code twice, first and last:
-#   PENTAGON_INSTALL_STEP begin: notes which of the install's folders exist
-#   PENTAGON_INSTALL_STEP end:   writes the record, one for each prefix, in
-#                                PENTAGON_BINARY_DIR/installs/
+# uninstall target (cmake/uninstall.sh) removes that and nothing else. Runs
+# as install code twice, first and last:
+#   PENTAGON_INSTALL_STEP begin: installs into a stage of its own to learn
+#     which files the install writes; refuses, naming them, to overwrite any
+#     file under the prefix that this build did not install (or that was
+#     changed since); notes the folders the install is about to make; writes
+#     the record before a single file is written, so that an install that
+#     fails midway is recorded as far as it can have got.
+#   PENTAGON_INSTALL_STEP end: records the installed files' checksums.
+# Records live in PENTAGON_BINARY_DIR/installs/, one for each prefix. Every
+# path in them is hexadecimal, so that no character of a path (a semicolon,
+# a bracket, a newline, a letter outside ASCII) can change what they say:
+#   pentagon install record 1
+#   prefix HEX           the prefix as the install wrote to it, absolute
+#   folder HEX           a folder the install made, relative to the prefix
+#                        ("." is the prefix itself)
+#   file HEX SHA256      an installed file, relative to the prefix, and the
+#                        checksum of what was installed there
+#   complete             the install finished
 # Staged installs are not recorded: those into a DESTDIR (as CPack makes a
-# Debian package) or into the build tree itself; the stage is the package's.
+# Debian package) and CPack's own stages in the build tree.
 
 # Install scripts run under CMake's oldest policies; include() scopes these.
 cmake_policy(VERSION 3.25)
 
+# The stage's own install: hand the begin step the files it wrote.
+if(DEFINED PENTAGON_STAGE_LIST)
+    if(PENTAGON_INSTALL_STEP STREQUAL "end")
+        string(REPLACE ";" "\n" _pentagon_text "${CMAKE_INSTALL_MANIFEST_FILES}")
+        file(WRITE "${PENTAGON_STAGE_LIST}" "${_pentagon_text}\n")
+    endif()
+    return()
+endif()
 if(NOT "$ENV{DESTDIR}" STREQUAL "")
     return()
 endif()
+
+# A relative prefix is taken from the folder the install runs in, as
+# file(INSTALL) takes it.
 set(_pentagon_root "${CMAKE_INSTALL_PREFIX}")
+if(NOT IS_ABSOLUTE "${_pentagon_root}")
+    set(_pentagon_root "${CMAKE_CURRENT_BINARY_DIR}/${_pentagon_root}")
+endif()
+string(FIND "${_pentagon_root}" "${PENTAGON_BINARY_DIR}/_CPack_Packages/" _pentagon_at)
+if(_pentagon_at EQUAL 0)
+    return()
+endif()
+
+string(HEX "${_pentagon_root}" _pentagon_root_hex)
 string(SHA1 _pentagon_key "${_pentagon_root}")
 string(SUBSTRING "${_pentagon_key}" 0 16 _pentagon_key)
-set(_pentagon_record "${PENTAGON_BINARY_DIR}/installs/${_pentagon_key}.txt")
+set(_pentagon_records "${PENTAGON_BINARY_DIR}/installs")
+set(_pentagon_record "${_pentagon_records}/${_pentagon_key}.record")
 
-cmake_path(IS_PREFIX PENTAGON_BINARY_DIR "${_pentagon_root}" NORMALIZE _pentagon_in_build)
-if(_pentagon_in_build)
-    return()
-endif()
+# Writes the record whole or not at all.
+function(_pentagon_write_record complete)
+    set(text "pentagon install record 1\nprefix ${_pentagon_root_hex}\n")
+    foreach(folder IN LISTS _pentagon_folders)
+        string(APPEND text "folder ${folder}\n")
+    endforeach()
+    foreach(entry IN LISTS _pentagon_files)
+        string(REPLACE ":" " " entry "${entry}")
+        string(APPEND text "file ${entry}\n")
+    endforeach()
+    if(complete)
+        string(APPEND text "complete\n")
+    endif()
+    file(WRITE "${_pentagon_record}.new" "${text}")
+    file(RENAME "${_pentagon_record}.new" "${_pentagon_record}")
+endfunction()
 
 if(PENTAGON_INSTALL_STEP STREQUAL "begin")
-    # The folders the install rules write into, and those above them up to
-    # the prefix, that are not there yet.
-    file(GLOB_RECURSE _pentagon_scripts "${PENTAGON_BINARY_DIR}/cmake_install.cmake")
-    set(PENTAGON_MISSING_FOLDERS "")
-    foreach(_script IN LISTS _pentagon_scripts)
-        file(STRINGS "${_script}" _lines REGEX "DESTINATION \"\\\${CMAKE_INSTALL_PREFIX}/")
-        foreach(_line IN LISTS _lines)
-            string(REGEX MATCH "DESTINATION \"\\\${CMAKE_INSTALL_PREFIX}/([^\"]*)\"" _ "${_line}")
-            set(_folder "${_pentagon_root}/${CMAKE_MATCH_1}")
-            while(NOT _folder STREQUAL _pentagon_root AND NOT EXISTS "${_folder}")
-                list(APPEND PENTAGON_MISSING_FOLDERS "${_folder}")
-                get_filename_component(_folder "${_folder}" DIRECTORY)
-            endwhile()
+    # CMake makes a backslash in a destination a slash, and so would write
+    # somewhere else than the prefix it was given.
+    string(FIND "${_pentagon_root}" "\\" _pentagon_at)
+    if(NOT _pentagon_at EQUAL -1)
+        message(FATAL_ERROR "pentagon: not installing: CMake cannot install into a path with a backslash: ${_pentagon_root}")
+    endif()
+
+    # What an earlier install under this prefix recorded: its folders, and
+    # its files as HEX:SHA256.
+    set(_pentagon_folders "")
+    set(_pentagon_files "")
+    if(EXISTS "${_pentagon_record}")
+        file(STRINGS "${_pentagon_record}" _pentagon_lines ENCODING UTF-8)
+        foreach(_line IN LISTS _pentagon_lines)
+            if(_line MATCHES "^folder ([0-9a-f]+)$")
+                list(APPEND _pentagon_folders "${CMAKE_MATCH_1}")
+            elseif(_line MATCHES "^file ([0-9a-f]+) ([0-9a-f]+)$")
+                list(APPEND _pentagon_files "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+            elseif(NOT _line MATCHES "^(pentagon install record 1|prefix ${_pentagon_root_hex}|complete)$")
+                message(FATAL_ERROR "pentagon: not installing: the record of the install under "
+                    "${_pentagon_root} cannot be read (${_pentagon_record}); remove it with "
+                    "cmake --build ${PENTAGON_BINARY_DIR} --target uninstall")
+            endif()
         endforeach()
+    endif()
+
+    # The same install into a stage tells which files this one writes, and
+    # what they hold.
+    set(_pentagon_stage "${PENTAGON_BINARY_DIR}/install-stage")
+    set(_pentagon_manifest "${PENTAGON_BINARY_DIR}/install_manifest.txt")
+    if(CMAKE_INSTALL_COMPONENT)
+        set(_pentagon_manifest "${PENTAGON_BINARY_DIR}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
+    endif()
+    file(REMOVE_RECURSE "${_pentagon_stage}")
+    file(MAKE_DIRECTORY "${_pentagon_stage}")
+    if(EXISTS "${_pentagon_manifest}")
+        file(RENAME "${_pentagon_manifest}" "${_pentagon_stage}/manifest")
+    endif()
+    set(_pentagon_args -D "CMAKE_INSTALL_PREFIX=/prefix" -D "PENTAGON_STAGE_LIST=${_pentagon_stage}/list")
+    foreach(_name CMAKE_INSTALL_CONFIG_NAME CMAKE_INSTALL_COMPONENT CMAKE_INSTALL_DO_STRIP)
+        if(DEFINED ${_name})
+            list(APPEND _pentagon_args -D "${_name}=${${_name}}")
+        endif()
     endforeach()
-    list(REMOVE_DUPLICATES PENTAGON_MISSING_FOLDERS)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${_pentagon_stage}/root"
+            ${CMAKE_COMMAND} ${_pentagon_args} -P "${PENTAGON_BINARY_DIR}/cmake_install.cmake"
+        RESULT_VARIABLE _pentagon_result OUTPUT_VARIABLE _pentagon_output ERROR_VARIABLE _pentagon_output)
+    file(REMOVE "${_pentagon_manifest}")
+    if(EXISTS "${_pentagon_stage}/manifest")
+        file(RENAME "${_pentagon_stage}/manifest" "${_pentagon_manifest}")
+    endif()
+    if(NOT _pentagon_result EQUAL 0)
+        message(FATAL_ERROR "pentagon: not installing: the staged install failed:\n${_pentagon_output}")
+    endif()
+    file(STRINGS "${_pentagon_stage}/list" _pentagon_staged)
+
+    # Every file the install writes, and every folder above one up to the
+    # prefix. The names are the install rules' own.
+    set(PENTAGON_INSTALLED "")
+    set(_pentagon_conflicts "")
+    set(_pentagon_wanted_folders ".")
+    foreach(_path IN LISTS _pentagon_staged)
+        if(NOT _path MATCHES "^/prefix/([A-Za-z0-9._+@-][A-Za-z0-9._+@/-]*)$")
+            message(FATAL_ERROR "pentagon: not installing: cannot record the installed file ${_path}")
+        endif()
+        set(_rel "${CMAKE_MATCH_1}")
+        list(APPEND PENTAGON_INSTALLED "${_rel}")
+        string(HEX "${_rel}" _hex)
+        file(SHA256 "${_pentagon_stage}/root${_path}" _sum)
+        # Overwriting is safe only where this build's install left a file
+        # that is still as it was installed.
+        set(_target "${_pentagon_root}/${_rel}")
+        if(EXISTS "${_target}" OR IS_SYMLINK "${_target}")
+            set(_ours FALSE)
+            if(NOT IS_SYMLINK "${_target}" AND NOT IS_DIRECTORY "${_target}")
+                file(SHA256 "${_target}" _present)
+                if("${_hex}:${_present}" IN_LIST _pentagon_files)
+                    set(_ours TRUE)
+                endif()
+            endif()
+            if(NOT _ours)
+                string(APPEND _pentagon_conflicts "\n  ${_target}")
+            endif()
+        endif()
+        list(APPEND _pentagon_files "${_hex}:${_sum}")
+        cmake_path(GET _rel PARENT_PATH _folder)
+        while(NOT _folder STREQUAL "")
+            list(APPEND _pentagon_wanted_folders "${_folder}")
+            cmake_path(GET _folder PARENT_PATH _folder)
+        endwhile()
+    endforeach()
+    file(REMOVE_RECURSE "${_pentagon_stage}")
+    if(_pentagon_conflicts)
+        message(FATAL_ERROR "pentagon: not installing: these files under the prefix were not "
+            "installed by this build, or were changed since, and would be overwritten:"
+            "${_pentagon_conflicts}\nMove them away, or choose another prefix.")
+    endif()
+
+    list(REMOVE_DUPLICATES _pentagon_wanted_folders)
+    foreach(_folder IN LISTS _pentagon_wanted_folders)
+        if(_folder STREQUAL ".")
+            set(_path "${_pentagon_root}")
+        else()
+            set(_path "${_pentagon_root}/${_folder}")
+        endif()
+        if(NOT EXISTS "${_path}" AND NOT IS_SYMLINK "${_path}")
+            string(HEX "${_folder}" _hex)
+            list(APPEND _pentagon_folders "${_hex}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES _pentagon_folders)
+    list(REMOVE_DUPLICATES _pentagon_files)
+    file(MAKE_DIRECTORY "${_pentagon_records}")
+    _pentagon_write_record(FALSE)
     return()
 endif()
 
-
-# What an earlier install under the same prefix recorded stays recorded.
-set(_files ${CMAKE_INSTALL_MANIFEST_FILES})
-set(_folders "")
-foreach(_folder IN LISTS PENTAGON_MISSING_FOLDERS)
-    if(IS_DIRECTORY "${_folder}")
-        list(APPEND _folders "${_folder}")
+# The end: what the install wrote, with the checksums of what it holds now
+# (the install rewrites the program's run path after copying it). The
+# record of the begin step stays the record of what earlier installs wrote.
+foreach(_rel IN LISTS PENTAGON_INSTALLED)
+    string(HEX "${_rel}" _hex)
+    set(_target "${_pentagon_root}/${_rel}")
+    if(NOT IS_SYMLINK "${_target}" AND NOT IS_DIRECTORY "${_target}" AND EXISTS "${_target}")
+        file(SHA256 "${_target}" _sum)
+        list(APPEND _pentagon_files "${_hex}:${_sum}")
     endif()
 endforeach()
-if(EXISTS "${_pentagon_record}")
-    file(STRINGS "${_pentagon_record}" _earlier)
-    foreach(_line IN LISTS _earlier)
-        if(_line MATCHES "^file (.*)$")
-            list(APPEND _files "${CMAKE_MATCH_1}")
-        elseif(_line MATCHES "^folder (.*)$")
-            list(APPEND _folders "${CMAKE_MATCH_1}")
-        endif()
-    endforeach()
-endif()
-list(REMOVE_DUPLICATES _files)
-list(REMOVE_DUPLICATES _folders)
-
-set(_text "prefix ${_pentagon_root}\n")
-foreach(_file IN LISTS _files)
-    string(APPEND _text "file ${_file}\n")
-endforeach()
-foreach(_folder IN LISTS _folders)
-    string(APPEND _text "folder ${_folder}\n")
-endforeach()
-file(WRITE "${_pentagon_record}" "${_text}")
+list(REMOVE_DUPLICATES _pentagon_files)
+_pentagon_write_record(TRUE)

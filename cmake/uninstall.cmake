@@ -1,47 +1,16 @@
-# Removes what `cmake --install` put under each prefix this build installed
-# into, as cmake/install_record.cmake recorded it: the installed files, then
-# the folders the install made, where they are empty. Nothing else.
+# The removal cmake/uninstall.sh does, as a CMake script:
 #   cmake -D PENTAGON_BINARY_DIR=<build> [-D PREFIX=<prefix>] -P uninstall.cmake
-# (the build's uninstall target runs it). With PREFIX, only that prefix.
+# With PREFIX, only the install under that prefix.
 
 cmake_policy(VERSION 3.25)
 
-file(GLOB _records "${PENTAGON_BINARY_DIR}/installs/*.txt")
-if(NOT _records)
-    message(STATUS "uninstall: nothing was installed from this build")
+if(DEFINED PREFIX)
+    execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/uninstall.sh" "${PENTAGON_BINARY_DIR}" "${PREFIX}"
+        RESULT_VARIABLE result)
+else()
+    execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/uninstall.sh" "${PENTAGON_BINARY_DIR}"
+        RESULT_VARIABLE result)
 endif()
-foreach(_record IN LISTS _records)
-    file(STRINGS "${_record}" _lines)
-    list(GET _lines 0 _first)
-    string(REGEX REPLACE "^prefix " "" _prefix "${_first}")
-    if(DEFINED PREFIX)
-        get_filename_component(_wanted "${PREFIX}" ABSOLUTE)
-        if(NOT _wanted STREQUAL _prefix)
-            continue()
-        endif()
-    endif()
-    set(_removed 0)
-    set(_folders "")
-    foreach(_line IN LISTS _lines)
-        if(_line MATCHES "^file (.*)$")
-            if(EXISTS "${CMAKE_MATCH_1}" OR IS_SYMLINK "${CMAKE_MATCH_1}")
-                file(REMOVE "${CMAKE_MATCH_1}")
-                math(EXPR _removed "${_removed} + 1")
-            endif()
-        elseif(_line MATCHES "^folder (.*)$")
-            list(APPEND _folders "${CMAKE_MATCH_1}")
-        endif()
-    endforeach()
-    # Deepest first: a folder sorts after every folder above it.
-    list(SORT _folders ORDER DESCENDING)
-    set(_emptied 0)
-    foreach(_folder IN LISTS _folders)
-        file(GLOB _inside LIST_DIRECTORIES true "${_folder}/*" "${_folder}/.*")
-        if(IS_DIRECTORY "${_folder}" AND NOT _inside)
-            file(REMOVE_RECURSE "${_folder}")
-            math(EXPR _emptied "${_emptied} + 1")
-        endif()
-    endforeach()
-    file(REMOVE "${_record}")
-    message(STATUS "uninstall: removed ${_removed} files and ${_emptied} folders from ${_prefix}")
-endforeach()
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "uninstall: failed, as said above")
+endif()
