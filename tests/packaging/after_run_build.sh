@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What run.sh builds is enough to install and to package: a build made by
-# scripts/build.sh (run.sh's own build step) installs under a prefix and
-# makes the Debian package.
+# scripts/build.sh (run.sh's own build step) installs under a prefix, makes
+# the Debian package and removes the install.
 #   after_run_build.sh SOURCE-DIR
 set -uo pipefail
 
@@ -21,4 +21,7 @@ cmake --install "$work/build" --prefix "$work/usr" >"$work/install.log" 2>&1 \
     || fail "the install after run.sh's build is incomplete"
 (cd "$work/build" && cpack >"$work/cpack.log" 2>&1) || fail "cpack after run.sh's build failed: $(cat "$work/cpack.log")"
 ls "$work"/build/pentagon_*.deb >/dev/null 2>&1 || fail "cpack made no package"
-echo "after run.sh's build: install and cpack work"
+cmake --build "$work/build" --target uninstall >"$work/uninstall.log" 2>&1 \
+    || fail "the uninstall target after run.sh's build failed: $(cat "$work/uninstall.log")"
+[[ ! -e "$work/usr" ]] || fail "the uninstall target after run.sh's build left $(cd "$work/usr" && find .)"
+echo "after run.sh's build: install, cpack and removal work"

@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# Removal loses nothing of the user's. A build of its own (so that its
+# uninstall target, which removes every prefix the build installed into,
+# meets no install of anyone else's) is installed with the real
+# `cmake --install` under a table of prefixes, as users name them, and in
+# each the user's situations are played out: files of the user's in the
+# folders the install made and beside the prefix, installed files changed or
+# replaced by links, the user's own files where the install would write, an
+# install that fails midway. Then the real uninstall target runs, and every
+# installed file must be gone and every file of the user's there, with its
+# content. Last, records that lie, and naming one prefix.
+#   check_uninstall.sh SOURCE-DIR
+set -uo pipefail
+
+source_dir="$(cd "$1" && pwd)"
+uninstall="$source_dir/cmake/uninstall.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+build="$work/build"
+cmake -S "$source_dir" -B "$build" -G Ninja -DPENTAGON_TESTS=OFF -DPENTAGON_BENCHMARKS=OFF \
+    >"$work/configure.log" 2>&1 || fail "configuring failed: $(tail -n 20 "$work/configure.log")"
+cmake --build "$build" --parallel 2 >"$work/build.log" 2>&1 \
+    || fail "building failed: $(tail -n 20 "$work/build.log")"
+
+problems=()
+problem() {
+    problems+=("$label / $situation: $*")
+}
+
+# What an install writes, relative to the prefix, from one into a plain one.
+cmake --install "$build" --prefix "$work/reference" >/dev/null 2>&1 || fail "the reference install failed"
+installed=()
+while IFS= read -r -d '' file; do
+    installed+=("${file#./}")
+done < <(cd "$work/reference" && find . -type f -print0)
+((${#installed[@]} >= 10)) || fail "the reference install wrote only ${#installed[@]} files"
+bash "$uninstall" "$build" "$work/reference" >/dev/null || fail "the reference install was not removed"
+
+desktop=share/applications/org.pentagon.Pentagon.desktop
+icon=share/icons/hicolor/48x48/apps/org.pentagon.Pentagon.png
+manual=share/man/man1/pentagon.1.gz
+metainfo=share/metainfo/org.pentagon.Pentagon.metainfo.xml
+svg=share/icons/hicolor/scalable/apps/org.pentagon.Pentagon.svg
+
+# The prefix as given to --prefix (arg) and where the files land (where),
+# for the case folder c.
+set_prefix() {
+    where=""
+    case "$label" in
+        plain) arg="$c/usr" ;;
+        brackets) arg="$c/opt[1]" ;;
+        open-bracket) arg="$c/open[x" ;;
+        close-bracket) arg="$c/close]x" ;;
+        cyrillic) arg="$c/x/apps-тест" ;;
+        all-cyrillic) arg="$c/x/тест" ;;
+        semicolon) arg="$c/semi;colon" ;;
+        quotes-spaces) arg="$c/my \"quoted\" 'prefix' with spaces" ;;
+        glob-dash) arg="$c/-rf * ?x" ;;
+        newline) arg="$c/new"$'\n'"line" ;;
+        relative)
+            arg=rel
+            where="$c/rel"
+            ;;
+        symlink)
+            mkdir -p "$c/real"
+            ln -s real "$c/link"
+            arg="$c/link"
+            where="$c/real"
+            ;;
+    esac
+    [[ -n "$where" ]] || where="$arg"
+    given="$arg"
+    [[ "$arg" == /* ]] || given="$c/$arg"
+}
+prefixes=(plain brackets open-bracket close-bracket cyrillic all-cyrillic semicolon quotes-spaces
+    glob-dash newline relative symlink)
+
+# Files of the user's beside the prefix, where the faults of lists, globs
+# and encodings reached: what a prefix's ASCII runs, its part before a
+# semicolon or its brackets read as a pattern name.
+beside=(outside semi x/apps- opt1/bin/pentagon usr-)
+put_beside() {
+    local file
+    for file in "${beside[@]}"; do
+        mkdir -p "$(dirname "$c/$file")"
+        printf 'the user'\''s %s\n' "$file" >"$c/$file"
+    done
+}
+check_beside() {
+    local file
+    for file in "${beside[@]}"; do
+        [[ "$(cat "$c/$file" 2>/dev/null)" == "the user's $file" ]] || problem "the user's $c/$file is lost"
+    done
+}
+
+new_case() {
+    situation="$1"
+    c="$work/case-$label-$situation"
+    mkdir -p "$c"
+    set_prefix
+    put_beside
+}
+install_into() {
+    (cd "$c" && cmake --install "$build" --prefix "$arg") >"$c/install.log" 2>&1
+}
+uninstall_all() {
+    (cd "$c" && cmake --build "$build" --target uninstall) >"$c/uninstall.log" 2>&1
+}
+# Every installed file gone but those named.
+check_removed() {
+    local file name spared
+    for file in "${installed[@]}"; do
+        spared=0
+        for name in "$@"; do
+            [[ "$file" == "$name" ]] && spared=1
+        done
+        ((spared)) || [[ ! -e "$where/$file" && ! -L "$where/$file" ]] || problem "left installed: $file"
+    done
+}
+# Nothing recorded is left in the build.
+check_forgotten() {
+    uninstall_all
+    grep -q 'nothing was installed from this build' "$c/uninstall.log" \
+        || problem "a record is left: $(cat "$c/uninstall.log")"
+}
+# The prefix made by the install is gone; one that was there stays, empty.
+check_prefix_gone() {
+    if [[ "$label" == symlink ]]; then
+        [[ -L "$c/link" && -d "$c/real" && -z "$(ls -A "$c/real")" ]] || problem "the linked prefix is not as it was"
+    else
+        [[ ! -e "$where" ]] || problem "left: $(cd "$where" && find . | head -n 5)"
+    fi
+}
+
+for label in "${prefixes[@]}"; do
+    # Installed, then the user puts files into the folders it made, changes
+    # one installed file and replaces another by a link out of the prefix.
+    new_case lived-in
+    install_into || problem "the install failed: $(cat "$c/install.log")"
+    for file in "${installed[@]}"; do
+        [[ -f "$where/$file" ]] || problem "not installed: $file"
+    done
+    mine=(share/icons/hicolor/48x48/apps/mine.png share/doc/pentagon/notes bin/own-tool "$metainfo")
+    for file in "${mine[@]}"; do
+        printf 'the user'\''s %s\n' "$file" >"$where/$file"
+    done
+    mkdir "$where/share/man/man1/empty-but-mine"
+    rm "$where/$svg"
+    ln -s "$c/outside" "$where/$svg"
+    uninstall_all || problem "the removal failed: $(cat "$c/uninstall.log")"
+    check_removed "$metainfo" "$svg"
+    for file in "${mine[@]}"; do
+        [[ "$(cat "$where/$file" 2>/dev/null)" == "the user's $file" ]] || problem "the user's $file is lost"
+    done
+    [[ -d "$where/share/man/man1/empty-but-mine" ]] || problem "the user's empty folder is gone"
+    [[ -L "$where/$svg" && "$(readlink "$where/$svg")" == "$c/outside" ]] || problem "the user's link is gone"
+    for gone in share/applications share/icons/hicolor/16x16 share/icons/hicolor/256x256; do
+        [[ ! -e "$where/$gone" ]] || problem "an emptied folder the install made is left: $gone"
+    done
+    grep -qF "kept $where/$metainfo: changed since it was installed" "$c/uninstall.log" \
+        || problem "the changed file is not said to be kept: $(cat "$c/uninstall.log")"
+    grep -qF "kept $where/$svg: a symbolic link now" "$c/uninstall.log" \
+        || problem "the link is not said to be kept: $(cat "$c/uninstall.log")"
+    grep -qF "removed $((${#installed[@]} - 2)) files" "$c/uninstall.log" \
+        || problem "the count is wrong: $(tail -n 1 "$c/uninstall.log")"
+    check_beside
+    check_forgotten
+
+    # Installed and removed, nothing else: the prefix the install made goes.
+    new_case clean
+    install_into || problem "the install failed: $(cat "$c/install.log")"
+    uninstall_all || problem "the removal failed: $(cat "$c/uninstall.log")"
+    check_prefix_gone
+    check_beside
+
+    # The user's own files where the install would write: it refuses,
+    # names them, and writes nothing.
+    new_case occupied
+    for file in "$desktop" "$icon" "$manual"; do
+        mkdir -p "$(dirname "$where/$file")"
+        printf 'the user'\''s %s\n' "$file" >"$where/$file"
+    done
+    before="$(cd "$c" && find . -path ./install.log -prune -o -print0 | sort -z | xargs -0 ls -ld --time-style=+)"
+    install_into && problem "the install overwrote the user's files"
+    for file in "$desktop" "$icon" "$manual"; do
+        grep -qF "$given/$file" "$c/install.log" || problem "the refusal does not name $file: $(cat "$c/install.log")"
+        [[ "$(cat "$where/$file")" == "the user's $file" ]] || problem "the user's $file is lost"
+    done
+    after="$(cd "$c" && find . -path ./install.log -prune -o -print0 | sort -z | xargs -0 ls -ld --time-style=+)"
+    [[ "$before" == "$after" ]] || problem "the refused install wrote: $(diff <(echo "$before") <(echo "$after"))"
+    check_forgotten
+    check_beside
+
+    # A file of the user's where a folder goes: the install fails midway.
+    # The removal undoes what it wrote; once the file is moved away, an
+    # install and a removal leave nothing behind.
+    new_case failed
+    mkdir -p "$where/share"
+    echo "the user's man" >"$where/share/man"
+    install_into && problem "the install did not fail"
+    [[ -f "$where/bin/pentagon" ]] || problem "the install did not get as far as the program"
+    uninstall_all || problem "the removal failed: $(cat "$c/uninstall.log")"
+    check_removed
+    [[ "$(cat "$where/share/man")" == "the user's man" ]] || problem "the user's share/man is lost"
+    left="$(cd "$where" && find . -mindepth 1 ! -path ./share ! -path ./share/man)"
+    [[ -z "$left" ]] || problem "the failed install left: $left"
+    rm "$where/share/man"
+    rmdir "$where/share"
+    install_into || problem "the install after moving the file away failed: $(cat "$c/install.log")"
+    uninstall_all || problem "the removal failed: $(cat "$c/uninstall.log")"
+    [[ -z "$(ls -A "$where")" ]] || problem "left after the second install: $(cd "$where" && find .)"
+    check_beside
+    check_forgotten
+done
+
+# Records that say more than the install wrote: files and folders outside
+# the prefix, named outright and by "..", and a folder of the prefix that
+# the user replaced by a link to a copy of it. Nothing outside is touched.
+label=plain
+new_case lying-record
+install_into || problem "the install failed: $(cat "$c/install.log")"
+record="$(ls "$build"/installs/*)"
+hex() {
+    printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'
+}
+sum="$(sha256sum <"$c/outside")"
+mkdir "$c/victim-folder" "$where/share/victim-folder"
+{
+    echo "file $(hex ../outside) ${sum%% *}"
+    echo "file $(hex "share/../../outside") ${sum%% *}"
+    echo "file $(hex "$c/outside") ${sum%% *}"
+    echo "file $(hex "/$c/outside") ${sum%% *}"
+    echo "folder $(hex ../victim-folder)"
+    echo "folder $(hex share/../../victim-folder)"
+    echo "folder $(hex share/victim-folder/..)"
+    echo "file $(hex 'a]b$(touch pwned)'$'\n''`touch pwned`') ${sum%% *}"
+} >>"$record"
+cp -a "$where/share/doc" "$c/doc-copy"
+rm -r "$where/share/doc"
+ln -s "$c/doc-copy" "$where/share/doc"
+uninstall_all || problem "the removal failed: $(cat "$c/uninstall.log")"
+check_beside
+[[ -d "$c/victim-folder" && -d "$where/share/victim-folder" ]] || problem "a folder outside the record's reach was removed"
+for file in copyright changelog.gz; do
+    [[ -f "$c/doc-copy/pentagon/$file" ]] || problem "removed through a link: doc-copy/pentagon/$file"
+done
+[[ -L "$where/share/doc" ]] || problem "the link to the copy is gone"
+[[ ! -e "$c/pwned" && ! -e "$build/pwned" ]] || problem "a name in the record was run as a command"
+check_forgotten
+
+# A record that is not one (empty, or of an older kind) is said, and the
+# records beside it are still done.
+new_case unreadable-record
+arg="$c/one" where="$c/one" install_into || problem "the install into one failed"
+arg="$c/two" where="$c/two" install_into || problem "the install into two failed"
+: >"$build/installs/empty.record"
+uninstall_all && problem "an unreadable record passed in silence"
+grep -qF "$build/installs/empty.record is not a record" "$c/uninstall.log" \
+    || problem "the unreadable record is not named: $(cat "$c/uninstall.log")"
+[[ ! -e "$c/one" && ! -e "$c/two" ]] || problem "an install beside the unreadable record was not removed"
+rm "$build/installs/empty.record"
+check_forgotten
+
+# One prefix, named by a link to it, relatively and through CMake; a prefix
+# with nothing recorded is said in one line, with an error.
+new_case one-prefix
+for name in one two three; do
+    arg="$c/$name" install_into || problem "the install into $name failed"
+done
+ln -s one "$c/link-to-one"
+cmake -D PENTAGON_BINARY_DIR="$build" -D PREFIX="$c/link-to-one" -P "$source_dir/cmake/uninstall.cmake" \
+    >"$c/one.log" 2>&1 || problem "removing one by a link failed: $(cat "$c/one.log")"
+[[ ! -e "$c/one" && -f "$c/two/bin/pentagon" && -f "$c/three/bin/pentagon" ]] \
+    || problem "the removal by a link did not remove just that prefix"
+(cd "$c/three" && bash "$uninstall" "$build" ../two) >"$c/two.log" 2>&1 \
+    || problem "removing two relatively failed: $(cat "$c/two.log")"
+[[ ! -e "$c/two" && -f "$c/three/bin/pentagon" ]] || problem "the relative removal did not remove just that prefix"
+bash "$uninstall" "$build" "$c/none" >"$c/none.log" 2>&1 && problem "an unknown prefix passed"
+[[ "$(wc -l <"$c/none.log")" == 1 ]] && grep -qF "no install from this build is recorded under $c/none" "$c/none.log" \
+    || problem "the unknown prefix is not said in one line: $(cat "$c/none.log")"
+uninstall_all || problem "removing the rest failed"
+[[ ! -e "$c/three" ]] || problem "three is left"
+check_forgotten
+
+# What worked stays: installing twice (not over an installed file the
+# user changed), a DESTDIR install beside (not recorded, not removed),
+# removal run twice.
+new_case twice
+install_into || problem "the first install failed"
+install_into || problem "the second install failed: $(cat "$c/install.log")"
+echo "the user's metainfo" >"$where/$metainfo"
+install_into && problem "the install overwrote an installed file the user changed"
+grep -qF "$where/$metainfo" "$c/install.log" || problem "the refusal does not name the changed file"
+[[ "$(cat "$where/$metainfo")" == "the user's metainfo" ]] || problem "the changed file is lost"
+rm "$where/$metainfo"
+install_into || problem "the install after removing the changed file failed: $(cat "$c/install.log")"
+DESTDIR="$c/stage" install_into || problem "the DESTDIR install failed"
+uninstall_all || problem "the removal failed: $(cat "$c/uninstall.log")"
+check_prefix_gone
+[[ -f "$c/stage$where/bin/pentagon" ]] || problem "the DESTDIR install was removed"
+check_forgotten
+check_beside
+
+if ((${#problems[@]})); then
+    printf 'FAIL: %s\n' "${problems[@]}" >&2
+    exit 1
+fi
+echo "removal: ${#prefixes[@]} prefixes, every situation: all checks passed"
