@@ -63,6 +63,9 @@ set_prefix() {
         glob-dash) arg="$c/-rf * ?x" ;;
         newline) arg="$c/new"$'\n'"line" ;;
         relative)
+            # The user's folders of the same name under the build folder,
+            # where the uninstall target runs, stay.
+            mkdir -p "$build/rel/share/applications"
             arg=rel
             where="$c/rel"
             ;;
@@ -96,6 +99,9 @@ check_beside() {
     for file in "${beside[@]}"; do
         [[ "$(cat "$c/$file" 2>/dev/null)" == "the user's $file" ]] || problem "the user's $c/$file is lost"
     done
+    if [[ "$label" == relative ]]; then
+        [[ -d "$build/rel/share/applications" ]] || problem "the user's folders under the build folder are gone"
+    fi
 }
 
 new_case() {
