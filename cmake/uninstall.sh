@@ -106,6 +106,19 @@ located() {
     [[ "$found" == "$root/${name%/*}" ]]
 }
 
+# Says one thing kept, and why, and counts it in remove_install's kept.
+keep() {
+    say "kept $1"
+    kept=$((kept + 1))
+}
+
+# Keeps NAME, which is not reached inside the prefix, where something is
+# there by that name or the name leads outside; fails where nothing is there.
+keep_unreached() {
+    [[ -e "$root/$1" || -L "$root/$1" ]] || ! inside_name "$1" || return 1
+    keep "$prefix/$1: not inside the prefix, or reached through a link"
+}
+
 remove_install() {
     local record="$1" entry name sum path removed=0 emptied=0 absent=0 kept=0 depth
     local -a names=()
@@ -123,20 +136,13 @@ remove_install() {
     for name in "${names[@]}"; do
         path="$root/$name"
         if ! located "$name"; then
-            if [[ -e "$path" || -L "$path" ]] || ! inside_name "$name"; then
-                say "kept $prefix/$name: not inside the prefix, or reached through a link"
-                kept=$((kept + 1))
-            else
-                absent=$((absent + 1))
-            fi
+            keep_unreached "$name" || absent=$((absent + 1))
         elif [[ -L "$path" ]]; then
-            say "kept $path: a symbolic link now, not the file installed"
-            kept=$((kept + 1))
+            keep "$path: a symbolic link now, not the file installed"
         elif [[ ! -e "$path" ]]; then
             absent=$((absent + 1))
         elif [[ ! -f "$path" ]]; then
-            say "kept $path: not a file now"
-            kept=$((kept + 1))
+            keep "$path: not a file now"
         else
             sum="$(sha256sum <"$path")"
             sum="${sum%% *}"
@@ -144,8 +150,7 @@ remove_install() {
                 say "removed $path"
                 removed=$((removed + 1))
             else
-                say "kept $path: changed since it was installed"
-                kept=$((kept + 1))
+                keep "$path: changed since it was installed"
             fi
         fi
     done
@@ -164,22 +169,17 @@ remove_install() {
             if [[ "$name" == . ]]; then
                 path="$root"
             elif ! located "$name"; then
-                if [[ -e "$path" || -L "$path" ]] || ! inside_name "$name"; then
-                    say "kept $prefix/$name: not inside the prefix, or reached through a link"
-                    kept=$((kept + 1))
-                fi
+                keep_unreached "$name"
                 continue
             fi
             if [[ -L "$path" ]]; then
-                say "kept $path: a symbolic link now, not the folder the install made"
-                kept=$((kept + 1))
+                keep "$path: a symbolic link now, not the folder the install made"
             elif [[ -d "$path" ]]; then
                 if rmdir -- "$path" 2>/dev/null; then
                     say "removed $path/"
                     emptied=$((emptied + 1))
                 else
-                    say "kept $path: holds what the install did not write"
-                    kept=$((kept + 1))
+                    keep "$path: holds what the install did not write"
                 fi
             fi
         done
