@@ -21,7 +21,15 @@ cmake --install "$work/build" --prefix "$work/usr" >"$work/install.log" 2>&1 \
     || fail "the install after run.sh's build is incomplete"
 (cd "$work/build" && cpack >"$work/cpack.log" 2>&1) || fail "cpack after run.sh's build failed: $(cat "$work/cpack.log")"
 ls "$work"/build/pentagon_*.deb >/dev/null 2>&1 || fail "cpack made no package"
+# The package and cpack's stage of it, file by file.
+package_files() {
+    (cd "$work/build" && find pentagon_*.deb _CPack_Packages -type f -print0 | sort -z | xargs -0 sha256sum)
+}
+packaged="$(package_files)"
+[[ "$packaged" == *"/bin/pentagon"* ]] || fail "cpack's stage holds no program: $packaged"
 cmake --build "$work/build" --target uninstall >"$work/uninstall.log" 2>&1 \
     || fail "the uninstall target after run.sh's build failed: $(cat "$work/uninstall.log")"
 [[ ! -e "$work/usr" ]] || fail "the uninstall target after run.sh's build left $(cd "$work/usr" && find .)"
+[[ "$(package_files)" == "$packaged" ]] \
+    || fail "the removal touched the package: $(diff <(echo "$packaged") <(package_files))"
 echo "after run.sh's build: install, cpack and removal work"

@@ -283,7 +283,8 @@ cmake -D PENTAGON_BINARY_DIR="$build" -D PREFIX="$c/link-to-one" -P "$source_dir
     >"$c/one.log" 2>&1 || problem "removing one by a link failed: $(cat "$c/one.log")"
 [[ ! -e "$c/one" && -f "$c/two/bin/pentagon" && -f "$c/three/bin/pentagon" ]] \
     || problem "the removal by a link did not remove just that prefix"
-(cd "$c/three" && bash "$uninstall" "$build" ../two) >"$c/two.log" 2>&1 \
+(cd "$c/three" && cmake -D PENTAGON_BINARY_DIR="$build" -D PREFIX=../two -P "$source_dir/cmake/uninstall.cmake") \
+    >"$c/two.log" 2>&1 \
     || problem "removing two relatively failed: $(cat "$c/two.log")"
 [[ ! -e "$c/two" && -f "$c/three/bin/pentagon" ]] || problem "the relative removal did not remove just that prefix"
 bash "$uninstall" "$build" "$c/none" >"$c/none.log" 2>&1 && problem "an unknown prefix passed"
