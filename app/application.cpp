@@ -18,8 +18,9 @@ int runApplication(int argc, char *argv[])
     if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
         return *exitCode;
 
-    std::optional<StartupMessageHold> starting(std::in_place);
+    std::optional<StartupMessageHold> starting(std::in_place, argc, argv);
     QApplication Application(argc, argv);
+    starting->checkWindowCanBeShown();
     starting.reset();
     // The window's WM_CLASS and Wayland's app id tie it to its menu entry.
     QApplication::setApplicationName(QStringLiteral("pentagon"));

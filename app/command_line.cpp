@@ -1,7 +1,11 @@
 #include "command_line.h"
 
+#include "one_line.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -43,6 +47,64 @@ const char *const QtOptionsWithValue[] = {
     "name",
     "visual"};
 const char *const QtFlags[] = {"reverse", "widgetcount", "testability", "nograb", "dograb"};
+
+// Qt reads every value as the next argument, and these also after '='.
+const char *const QtOptionsWithJoinedValue[] = {"style", "stylesheet", "qmljsdebugger"};
+
+// Larger than any style sheet a person writes; Qt reads the whole file into
+// memory before it parses it.
+constexpr qint64 LargestStyleSheet = 1024 * 1024;
+
+template <typename Names> bool isOneOf(const QString &name, const Names &names)
+{
+    for (const char *candidate : names) {
+        if (name == QLatin1String(candidate))
+            return true;
+    }
+    return false;
+}
+
+// The first argument that gives a value after '=' where Qt takes it only as
+// the next argument (-platform=offscreen): Qt would pass over it unread.
+// Read as Qt reads them: "--" before a name is the same as "-", and an
+// option's value is never an option itself.
+QString valueQtWouldNotRead(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString word = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = word.indexOf(QLatin1Char('='));
+        const QString name = word.left(equals);
+        if (!isOneOf(name, QtOptionsWithValue))
+            continue;
+        if (equals < 0)
+            ++i;
+        else if (!isOneOf(name, QtOptionsWithJoinedValue))
+            return argument;
+    }
+    return {};
+}
+
+// Why Qt cannot use the style sheet file, or nothing when it can: Qt reads
+// it whole and would block on a pipe and fill the memory from /dev/zero.
+QString styleSheetFault(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("cannot read the style sheet '%1': no such file").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("the style sheet '%1' is not a regular file").arg(path);
+    if (info.size() > LargestStyleSheet)
+        return QStringLiteral("the style sheet '%1' is larger than 1 MiB").arg(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read the style sheet '%1': %2").arg(path, file.errorString());
+    return {};
+}
 
 // Whether a window system can be reached: on X11 and Wayland desktops only
 // through these variables, unless a platform is chosen outright.
@@ -87,13 +149,19 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     }
 
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "pentagon: %s\n", qPrintable(parser.errorText()));
+        sayInOneLine(parser.errorText());
         return 2;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr,
-                     "pentagon: unexpected argument '%s'; see pentagon --help\n",
-                     qPrintable(parser.positionalArguments().constFirst()));
+        sayInOneLine(QStringLiteral("unexpected argument '%1'; see pentagon --help")
+                         .arg(parser.positionalArguments().constFirst()));
+        return 2;
+    }
+    if (const QString joined = valueQtWouldNotRead(arguments); !joined.isEmpty()) {
+        const QString name = joined.section(QLatin1Char('='), 0, 0);
+        sayInOneLine(QStringLiteral("Qt does not read '%1'; give the value as the next "
+                                    "argument: %2 %3")
+                         .arg(joined, name, joined.section(QLatin1Char('='), 1)));
         return 2;
     }
     if (parser.isSet(help)) {
@@ -109,6 +177,12 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
                      "pentagon: needs a graphical session, but neither DISPLAY nor "
                      "WAYLAND_DISPLAY is set\n");
         return 1;
+    }
+    for (const QString &styleSheet : parser.values(QStringLiteral("stylesheet"))) {
+        if (const QString fault = styleSheetFault(styleSheet); !fault.isEmpty()) {
+            sayInOneLine(fault);
+            return 1;
+        }
     }
     return std::nullopt;
 }

@@ -1,21 +1,32 @@
 #pragma once
 
 // Qt ends a program whose window system cannot be used (an unreachable
-// display, an unknown platform) with several lines of advice and an abort.
-// While one of these lives, the application object is starting: Qt's
-// messages are held back, and if the start fails the program says in one
-// line what it could not use and exits with status 1. Once the start has
-// succeeded, the held messages go out as they would have.
+// display, an unknown platform, a platform with no screen) with several lines
+// of advice and an abort, or crashes later. While one of these lives, the
+// application object is starting: Qt's messages are held back, and if the
+// start fails the program says in one line what it could not use and exits
+// with status 1. Once the start has succeeded, the held messages go out as
+// they would have, in order and unchanged. Warnings that the environment
+// makes fatal (QT_FATAL_WARNINGS, QT_FATAL_CRITICALS) are not held: Qt
+// aborts right after them, as it was asked to, and they are shown first.
 
 #include <QtGlobal>
 
 class StartupMessageHold
 {
 public:
-    StartupMessageHold();
+    // The command line as the program received it, before Qt takes its own
+    // options out of it: the platform and the X visual it asks for.
+    StartupMessageHold(int argc, char *argv[]);
     ~StartupMessageHold();
     StartupMessageHold(const StartupMessageHold &) = delete;
     StartupMessageHold &operator=(const StartupMessageHold &) = delete;
+
+    // Once the application object is made: a window system that cannot show
+    // the window (no screen, an X visual the server does not have) ends the
+    // program in one line, exit 1, where Qt would abort or crash on the
+    // first window.
+    void checkWindowCanBeShown() const;
 
 private:
     QtMessageHandler previous;

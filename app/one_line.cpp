@@ -1,0 +1,34 @@
+#include "one_line.h"
+
+#include <cstdio>
+
+QString withControlsEscaped(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n': result += QLatin1String("\\n"); break;
+        case '\r': result += QLatin1String("\\r"); break;
+        case '\t': result += QLatin1String("\\t"); break;
+        default:
+            // C0 and C1 controls and DEL, and the separators some terminals
+            // and editors break lines at.
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+                || c.category() == QChar::Separator_Paragraph) {
+                result += c.unicode() < 0x100
+                              ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                              : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                result += c;
+            }
+        }
+    }
+    return result;
+}
+
+void sayInOneLine(const QString &text)
+{
+    std::fprintf(stderr, "pentagon: %s\n", qPrintable(withControlsEscaped(text)));
+    std::fflush(stderr);
+}
