@@ -15,10 +15,11 @@
 
 int runApplication(int argc, char *argv[])
 {
-    if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
-        return *exitCode;
+    const CommandLine commandLine = answerCommandLine(argc, argv);
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
 
-    std::optional<StartupMessageHold> starting(std::in_place, argc, argv);
+    std::optional<StartupMessageHold> starting(std::in_place, commandLine);
     QApplication Application(argc, argv);
     starting->checkWindowCanBeShown();
     starting.reset();

@@ -120,9 +120,11 @@ bool hasGraphicalSession(const QCommandLineParser &parser)
 #endif
 }
 
+CommandLine endsWith(int exitCode) { return {exitCode, std::nullopt, std::nullopt}; }
+
 } // namespace
 
-std::optional<int> answerCommandLine(int argc, char *argv[])
+CommandLine answerCommandLine(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -150,39 +152,43 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
 
     if (!parser.parse(arguments)) {
         sayInOneLine(parser.errorText());
-        return 2;
+        return endsWith(2);
     }
     if (!parser.positionalArguments().isEmpty()) {
         sayInOneLine(QStringLiteral("unexpected argument '%1'; see pentagon --help")
                          .arg(parser.positionalArguments().constFirst()));
-        return 2;
+        return endsWith(2);
     }
     if (const QString joined = valueQtWouldNotRead(arguments); !joined.isEmpty()) {
         const QString name = joined.section(QLatin1Char('='), 0, 0);
         sayInOneLine(QStringLiteral("Qt does not read '%1'; give the value as the next "
                                     "argument: %2 %3")
                          .arg(joined, name, joined.section(QLatin1Char('='), 1)));
-        return 2;
+        return endsWith(2);
     }
     if (parser.isSet(help)) {
         std::fputs(Usage, stdout);
-        return 0;
+        return endsWith(0);
     }
     if (parser.isSet(version)) {
         std::printf("pentagon %s\n", PENTAGON_VERSION);
-        return 0;
+        return endsWith(0);
     }
     if (!hasGraphicalSession(parser)) {
         std::fprintf(stderr,
                      "pentagon: needs a graphical session, but neither DISPLAY nor "
                      "WAYLAND_DISPLAY is set\n");
-        return 1;
+        return endsWith(1);
     }
     for (const QString &styleSheet : parser.values(QStringLiteral("stylesheet"))) {
         if (const QString fault = styleSheetFault(styleSheet); !fault.isEmpty()) {
             sayInOneLine(fault);
-            return 1;
+            return endsWith(1);
         }
     }
-    return std::nullopt;
+    const auto valueOf = [&parser](const char *name) -> std::optional<QString> {
+        const QString option = QString::fromLatin1(name);
+        return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+    };
+    return {std::nullopt, valueOf("platform"), valueOf("visual")};
 }

@@ -6,8 +6,19 @@
 // starting with no graphical session at all says so in one line instead of
 // Qt's abort. Qt's own options (-platform, -style, ...) pass through to Qt.
 
+#include <QString>
+
 #include <optional>
 
-// The exit code when the command line ends the program before it starts,
-// having printed what it has to say; nothing when the window is to start.
-std::optional<int> answerCommandLine(int argc, char *argv[]);
+struct CommandLine
+{
+    // The exit code when the command line ends the program before it starts,
+    // having printed what it has to say; nothing when the window is to start.
+    std::optional<int> exitCode;
+    // The values of Qt's -platform and -visual, as Qt reads them (the last
+    // one given), for the start-up to name in what it says.
+    std::optional<QString> platform;
+    std::optional<QString> visual;
+};
+
+CommandLine answerCommandLine(int argc, char *argv[]);

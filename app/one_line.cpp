@@ -12,13 +12,9 @@ QString withControlsEscaped(const QString &text)
         case '\r': result += QLatin1String("\\r"); break;
         case '\t': result += QLatin1String("\\t"); break;
         default:
-            // C0 and C1 controls and DEL, and the separators some terminals
-            // and editors break lines at.
-            if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-                || c.category() == QChar::Separator_Paragraph) {
-                result += c.unicode() < 0x100
-                              ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                              : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            // C0 and C1 controls and DEL.
+            if (c.category() == QChar::Other_Control) {
+                result += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
             } else {
                 result += c;
             }

@@ -10,14 +10,15 @@
 // makes fatal (QT_FATAL_WARNINGS, QT_FATAL_CRITICALS) are not held: Qt
 // aborts right after them, as it was asked to, and they are shown first.
 
+#include "command_line.h"
+
 #include <QtGlobal>
 
 class StartupMessageHold
 {
 public:
-    // The command line as the program received it, before Qt takes its own
-    // options out of it: the platform and the X visual it asks for.
-    StartupMessageHold(int argc, char *argv[]);
+    // The platform and the X visual the command line asks for.
+    explicit StartupMessageHold(const CommandLine &commandLine);
     ~StartupMessageHold();
     StartupMessageHold(const StartupMessageHold &) = delete;
     StartupMessageHold &operator=(const StartupMessageHold &) = delete;
@@ -30,4 +31,5 @@ public:
 
 private:
     QtMessageHandler previous;
+    std::optional<QString> visual;
 };
