@@ -2,12 +2,19 @@
 // one that cannot be used: none of them may need a working one, and none may
 // end in an abort.
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -22,6 +29,9 @@ struct CommandCase
     // About reaching the window system of an X11 or Wayland session. On
     // Windows there is always a desktop: the program would start its window.
     bool session = false;
+    // Ends in Qt's abort, as QT_FATAL_WARNINGS asks: standard error is then
+    // exactly err, as Qt without the program writes it.
+    bool abortsAsAsked = false;
 };
 
 // Text as the program writes it: Windows' C library ends lines with \r\n.
@@ -39,6 +49,24 @@ std::ostream &operator<<(std::ostream &os, const CommandCase &c) { return os << 
 // The usage: its first line, and every option it offers.
 const char Help[] = "Usage: pentagon [options]\n";
 
+// A small style sheet, one a byte too large for the program, a folder and,
+// where there are any, a named pipe, which Qt would wait on forever.
+void makeFiles(const QString &folder)
+{
+    QFile small(folder + QStringLiteral("/small.qss"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write("QPushButton { color: black; }\n");
+    small.close();
+    QFile large(folder + QStringLiteral("/large.qss"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(1024 * 1024 + 1));
+    large.close();
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.qss")));
+#ifdef Q_OS_LINUX
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.qss")).constData(), 0600), 0);
+#endif
+}
+
 class CommandLine : public testing::TestWithParam<CommandCase>
 {};
 
@@ -49,17 +77,36 @@ TEST_P(CommandLine, AnswersWithoutADisplay)
     if (c.session)
         GTEST_SKIP() << "Windows always has a desktop; this case is about X11 and Wayland sessions";
 #endif
+    // Files the cases name as %FILES%/...: style sheets of every kind. Qt's
+    // runtime folder is one of its own, as a session has.
+    const QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    makeFiles(files.path());
+    const QTemporaryDir runtime;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"DISPLAY",
+                             "WAYLAND_DISPLAY",
+                             "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE",
+                             "QT_FATAL_WARNINGS",
+                             "QT_FATAL_CRITICALS"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     for (const QString &setting : c.env)
         env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PENTAGON), c.arguments);
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings(QStringLiteral("%FILES%"), files.path());
+    process.start(QStringLiteral(PENTAGON), arguments);
     ASSERT_TRUE(process.waitForFinished(30000)) << "the program did not end";
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (c.abortsAsAsked) {
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "Qt's abort, as asked";
+        EXPECT_EQ(err, QString::fromUtf8(c.err)) << "the warning, as plain Qt shows it";
+        return;
+    }
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no crash, no abort";
     EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
     if (*c.out) {
@@ -111,6 +158,63 @@ const CommandCase CommandCases[] = {
      true},
     {"unknown platform", words("-platform nonexistent"), 1, "",
      "pentagon: no Qt platform plugin named 'nonexistent'"},
+    // Control characters in an argument or a platform's name are escaped,
+    // so that the message stays on its line.
+    {"a newline in an unknown option", {"-new\nline"}, 2, "",
+     "pentagon: Unknown option 'new\\nline'."},
+    {"a newline in a platform's name", {"-platform", "no\nsuch"}, 1, "",
+     "pentagon: no Qt platform plugin named 'no\\nsuch'"},
+    {"an escape in a platform's name", {"-platform", "\x1b[31mred"}, 1, "",
+     "pentagon: no Qt platform plugin named '\\x1b[31mred'"},
+    // Qt reads the value of its options only as the next argument, except
+    // -style's and -stylesheet's: one given after '=' would be passed over.
+    {"-platform=", words("-platform=offscreen"), 2, "",
+     "pentagon: Qt does not read '-platform=offscreen'; give the value as the next argument: "
+     "-platform offscreen"},
+    {"--platform=", words("--platform=offscreen"), 2, "",
+     "Qt does not read '--platform=offscreen'"},
+    {"-display=", words("-display=:999"), 2, "", "Qt does not read '-display=:999'"},
+    {"-visual=", words("-visual=0x21"), 2, "", "Qt does not read '-visual=0x21'"},
+    // Qt reads a style sheet whole, before the window: what is not a
+    // readable regular file of sensible size is refused.
+    {"a style sheet that is a folder", words("-stylesheet %FILES%/folder.qss"), 1, "",
+     "/folder.qss' is not a regular file", {"QT_QPA_PLATFORM=offscreen"}},
+    {"a style sheet too large", words("-stylesheet=%FILES%/large.qss"), 1, "",
+     "/large.qss' is larger than 1 MiB", {"QT_QPA_PLATFORM=offscreen"}},
+    {"a style sheet that is not there", words("-stylesheet %FILES%/none.qss"), 1, "",
+     "pentagon: cannot read the style sheet '", {"QT_QPA_PLATFORM=offscreen"}},
+#ifdef Q_OS_LINUX
+    {"a style sheet that is a pipe", words("-stylesheet %FILES%/pipe.qss"), 1, "",
+     "/pipe.qss' is not a regular file", {"QT_QPA_PLATFORM=offscreen"}},
+    {"a style sheet that is a device", words("-stylesheet /dev/zero"), 1, "",
+     "pentagon: the style sheet '/dev/zero' is not a regular file",
+     {"QT_QPA_PLATFORM=offscreen"}},
+    // A sensible one passes on to Qt, which goes on to need a screen.
+    {"a style sheet that is fine", words("-stylesheet %FILES%/small.qss"), 1, "",
+     "pentagon: the window system has no screen (Qt platform 'linuxfb'",
+     {"QT_QPA_PLATFORM=linuxfb:fb=/dev/null"}},
+    // Linux's own platforms: the one that failed is named as the user
+    // asked for it.
+    {"a platform that fails to start", words("-platform minimalegl"), 1, "",
+     "pentagon: cannot start the window system (Qt platform 'minimalegl': "},
+    {"eglfs without a graphics device", words("-platform eglfs"), 1, "",
+     "pentagon: cannot start the window system (Qt platform 'eglfs': "},
+    {"a platform list naming none", {}, 1, "",
+     "pentagon: QT_QPA_PLATFORM=':' names no Qt platform plugin (available: ",
+     {"QT_QPA_PLATFORM=:"}},
+    {"a platform with no screen", {}, 1, "",
+     "pentagon: the window system has no screen (Qt platform 'linuxfb': ",
+     {"QT_QPA_PLATFORM=linuxfb:fb=/dev/null"}},
+    {"a Wayland display that is not there", {}, 1, "",
+     "pentagon: cannot open Wayland display nothere", {"WAYLAND_DISPLAY=nothere"}, true},
+    {"Wayland and X both unreachable", {}, 1, "",
+     "pentagon: cannot open Wayland display nothere; cannot open display :997",
+     {"WAYLAND_DISPLAY=nothere", "DISPLAY=:997"}, true},
+    // A warning QT_FATAL_WARNINGS makes fatal is shown before Qt's abort.
+    {"a fatal warning", {}, 0, "",
+     "qt.qpa.plugin: Could not find the Qt platform plugin \"nosuch\" in \"\"\n",
+     {"QT_FATAL_WARNINGS=1", "QT_QPA_PLATFORM=nosuch;offscreen"}, false, true},
+#endif
 };
 // clang-format on
 

@@ -56,9 +56,10 @@ start_wm() {
     fail "the window manager did not start: $(cat "$work/wm.log")"
 }
 
-# start_app PENTAGON: the program in the background; app_pid is its process.
+# start_app PENTAGON [ARGUMENTS...]: the program in the background; app_pid
+# is its process.
 start_app() {
-    "$1" >"$work/out.log" 2>"$work/err.log" &
+    "$@" >"$work/out.log" 2>"$work/err.log" &
     app_pid=$!
     started+=("$app_pid")
     window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)"
