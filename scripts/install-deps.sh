@@ -42,7 +42,7 @@ elif command -v sudo >/dev/null; then
     as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 else
     echo "dependencies: missing ${missing[*]}, and installing them needs root, but there is no sudo." >&2
-    echo "dependencies: install them as root, e.g. su -c '$0 ${1:-}', then run this again as yourself." >&2
+    echo "dependencies: install them as root, e.g. su -c '$0${1:+ $1}', then run this again as yourself." >&2
     exit 1
 fi
 

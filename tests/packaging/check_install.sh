@@ -50,6 +50,12 @@ for option in '\-\-help' '\-\-version'; do
     zcat "$work/usr/share/man/man1/pentagon.1.gz" | grep -qF -- "$option" \
         || fail "the manual page does not describe $option"
 done
+# The manual page reads the same in every locale: plain ASCII, which troff
+# shows in the C locale too, and no warning there.
+! zcat "$work/usr/share/man/man1/pentagon.1.gz" | LC_ALL=C grep -qP '[^\x00-\x7F]' \
+    || fail "the manual page has characters outside ASCII, which the C locale cannot show"
+warnings="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$work/usr/share/man/man1/pentagon.1.gz" 2>&1 >/dev/null)"
+[[ -z "$warnings" ]] || fail "the manual page renders with warnings in the C locale: $warnings"
 
 # A dock ties the running window to its menu entry by WM_CLASS.
 start_xvfb 1024x768
