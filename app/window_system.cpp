@@ -41,6 +41,7 @@ const char *orNull(const std::optional<QByteArray> &text)
 // Qt may log from any thread, also while the application object starts.
 std::mutex heldLock;
 QList<HeldMessage> held;
+// The handler before the hold, which the held messages go to.
 QtMessageHandler released = nullptr;
 
 PlatformChoice platformChoice;
@@ -118,12 +119,11 @@ StartupMessageHold::StartupMessageHold(const CommandLine &commandLine) : visual(
     fatalWarnings = makesFatal("QT_FATAL_WARNINGS");
     fatalCriticals = makesFatal("QT_FATAL_CRITICALS");
     released = qInstallMessageHandler(holdMessage);
-    previous = released;
 }
 
 StartupMessageHold::~StartupMessageHold()
 {
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(released);
     releaseHeld();
 }
 

@@ -12,7 +12,9 @@
 
 #include "command_line.h"
 
-#include <QtGlobal>
+#include <QString>
+
+#include <optional>
 
 class StartupMessageHold
 {
@@ -30,6 +32,5 @@ public:
     void checkWindowCanBeShown() const;
 
 private:
-    QtMessageHandler previous;
     std::optional<QString> visual;
 };
