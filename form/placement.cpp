@@ -1,8 +1,11 @@
 #include "placement.h"
 
+#include "reachable_layout.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,53 +30,118 @@ QMargins frameMargins(const QWidget &window)
             frame.bottom() - client.bottom()};
 }
 
+// Qt scales by a factor of its own asks X11 window managers for sizes in
+// steps of one logical pixel in device pixels, rounded: 2 at 1.5 and 1.75,
+// from a base size of its own. Such a manager rounds an odd device size
+// down to the step, and the window comes out a pixel short of what it asked
+// for. A base size of the right remainder in each axis makes the asked size
+// one of the steps.
+int baseReaching(int length, qreal ratio)
+{
+    const int step = qRound(ratio);
+    const int device = qRound(length * ratio);
+    for (int base = 0; base <= 2 * step; ++base) {
+        if ((device - qRound(base * ratio)) % step == 0)
+            return base;
+    }
+    return 0;
+}
+
+void makeReachable(QWidget &window, QSize size)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    if (qRound(ratio) < 2)
+        return;
+    const QSize base(baseReaching(size.width(), ratio), baseReaching(size.height(), ratio));
+    if (window.baseSize() != base)
+        window.setBaseSize(base);
+}
+
 // Places the window once it is first on the screen: only then is its frame
-// known, and with it the room the window really takes; and again when the
-// window manager changes the frame's extents, which it may tell only later.
+// known, and with it the room the window really takes; again when the
+// window manager changes the frame's extents, which it may tell only later;
+// and whenever the screen under the window changes (its size, its free
+// area, its device-pixel ratio, or another screen altogether), when the
+// window takes its designed size again where that fits, and the most of it
+// that fits where not.
 class Placement : public QObject
 {
 public:
-    explicit Placement(QWidget &window) : QObject(&window), window(window)
+    explicit Placement(QWidget &window) : QObject(&window), window(window), designed(window.size())
     {
         window.installEventFilter(this);
+        refit.setSingleShot(true);
+        refit.setInterval(0);
+        connect(&refit, &QTimer::timeout, this, [this] { place(designed); });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The platform window exists from the first show on.
-        if (watched == &window && event->type() == QEvent::Show && !placed) {
-            if (QWindow *handle = window.windowHandle())
+        if (watched == &window && event->type() == QEvent::Show && !handle) {
+            handle = window.windowHandle();
+            if (handle) {
                 handle->installEventFilter(this);
-        } else if (watched == window.windowHandle() && event->type() == QEvent::Expose
-                   && window.windowHandle()->isExposed() && !placed) {
+                connect(handle, &QWindow::screenChanged, this, &Placement::watchScreen);
+                watchScreen(handle->screen());
+            }
+            makeReachable(window, window.size());
+        } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()
+                   && !placed) {
             placed = true;
-            place();
+            place(window.size());
         } else if (watched == &window && placed
-                   && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-                   && frameMargins(window) != margins) {
-            place();
+                   && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            if (window.devicePixelRatioF() != ratio)
+                refit.start();
+            else if (frameMargins(window) != margins)
+                place(window.size());
         }
         return false;
     }
 
 private:
-    void place()
+    // A new screen, or a change of the one the window is on, fits the window
+    // again once the change has reached it.
+    void watchScreen(QScreen *screen)
+    {
+        if (watched)
+            disconnect(watched, nullptr, this, nullptr);
+        watched = screen;
+        if (screen) {
+            for (auto signal : {&QScreen::geometryChanged, &QScreen::availableGeometryChanged})
+                connect(screen, signal, &refit, qOverload<>(&QTimer::start));
+            for (auto signal :
+                 {&QScreen::logicalDotsPerInchChanged, &QScreen::physicalDotsPerInchChanged})
+                connect(screen, signal, &refit, qOverload<>(&QTimer::start));
+        }
+        if (placed)
+            refit.start();
+    }
+
+    void place(QSize wanted)
     {
         margins = frameMargins(window);
+        ratio = window.devicePixelRatioF();
         QScreen *screen = QGuiApplication::screenAt(window.frameGeometry().center());
         if (!screen)
             screen = window.screen();
         const QRect available = screen->availableGeometry();
-        QSize size = fittedSize(window.size(), margins, available);
+        // The smallest layout without overlaps, as far as the screen has
+        // room for it; below that the content scrolls inside the window.
+        window.setMinimumSize(reachableMinimum(window)
+                                  .boundedTo(available.size().shrunkBy(margins))
+                                  .expandedTo({1, 1}));
+        QSize size = reachableSize(window, wanted, available.size().shrunkBy(margins));
         // At a fractional ratio the frame's place and extents reach the
         // program rounded to logical pixels, and may be half of one larger
         // on the screen: a window made to fit keeps one logical pixel to
-        // spare at the right and bottom.
-        const qreal ratio = window.devicePixelRatioF();
+        // spare at the right and bottom. One that fits as it is needs none.
         const bool fractional = ratio != std::round(ratio);
         const QRect spared = available.adjusted(0, 0, -1, -1);
-        if (size != window.size() && fractional)
-            size = fittedSize(window.size(), margins, spared);
+        if (size != wanted && fractional)
+            size = reachableSize(window, wanted, spared.size().shrunkBy(margins));
+        makeReachable(window, size);
         if (size != window.size())
             window.resize(size);
         const QRect frame(window.frameGeometry().topLeft(), size.grownBy(margins));
@@ -85,8 +153,13 @@ private:
     }
 
     QWidget &window;
+    const QSize designed;
+    QWindow *handle = nullptr;
+    QScreen *watched = nullptr;
+    QTimer refit;
     bool placed = false;
     QMargins margins;
+    qreal ratio = 0;
 };
 
 } // namespace
