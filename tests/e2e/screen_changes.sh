@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The real window on the screens people have and as they change. After
+# every step the window is usable where it is (see expect_usable): exactly
+# designed where that fits, shrunk with every control within reach where
+# not.
+#   screen_changes.sh PENTAGON CASE SCREENSHOT-FOLDER
+# CASE is one of
+#   designed      Openbox at 1.25, 1.5, 1.75 and 2 (QT_SCALE_FACTOR) and at
+#                 Xft.dpi 144, on screens where the design fits;
+#   side-by-side  Xorg's dummy device split into two RandR outputs side by
+#                 side at ratios 1 and 2, and 1 and 1.5 (a 1366x768 laptop),
+#                 with and without a window manager, the window moved both
+#                 ways;
+#   resized       the window's one output shrinking to 960x540 and growing
+#                 back under it, with and without a window manager;
+#   maximised     Fluxbox on a 1366x768 laptop at 1.5, the window maximised.
+set -uo pipefail
+
+pentagon="$1"
+shots="$3"
+mkdir -p "$shots"
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+
+# move_to X Y: the window's frame to that screen point, as a user drags it
+# there; waits until the window has settled on its new screen.
+move_to() {
+    xdotool windowmove "$window" "$1" "$2"
+    sleep 1
+}
+
+# designed SCREEN RATIO HOW: Openbox on a screen of that size, the ratio
+# asked for by QT_SCALE_FACTOR or by the X resource Xft.dpi.
+designed() {
+    local screen="$1" ratio="$2" how="$3"
+    (
+        begin_session
+        start_xvfb "$screen"
+        start_wm
+        if [[ "$how" == Xft.dpi ]]; then
+            echo "Xft.dpi: $(awk -v r="$ratio" 'BEGIN { print 96 * r }')" | xrdb -merge
+        else
+            export QT_SCALE_FACTOR="$ratio"
+        fi
+        start_app "$pentagon"
+        expect_usable "designed-$ratio-$how" "openbox, $screen at $ratio by $how" "$ratio"
+    ) || exit 1
+}
+
+# side_by_side SECOND-MODE RATIO WM(yes|no): a second output of that mode and
+# ratio right of the first; the window opened on the first, moved onto the
+# second and back.
+side_by_side() {
+    local mode="$1" ratio="$2" wm="$3"
+    local what="1 and $ratio ($mode), window manager: $wm" name="side-$ratio-wm-$wm"
+    (
+        begin_session
+        start_xorg
+        set_output DUMMY1 "$mode" --right-of DUMMY0
+        [[ "$wm" == yes ]] && start_wm
+        export QT_SCREEN_SCALE_FACTORS="DUMMY0=1;DUMMY1=$ratio"
+        start_app "$pentagon"
+        expect_usable "$name-opened" "$what, opened" 1
+        move_to 2000 60
+        expect_usable "$name-moved" "$what, moved to $ratio" "$ratio"
+        move_to 100 60
+        expect_usable "$name-back" "$what, moved back to 1" 1
+        move_to 2000 60
+        expect_usable "$name-again" "$what, at $ratio again" "$ratio"
+    ) || exit 1
+}
+
+# resized WM(yes|no): the window's one output going from 1920x1080 to
+# 960x540 and back under it.
+resized() {
+    local wm="$1"
+    local what="screen resized, window manager: $wm" name="resized-wm-$wm"
+    (
+        begin_session
+        start_xorg
+        [[ "$wm" == yes ]] && start_wm
+        start_app "$pentagon"
+        expect_usable "$name-1920" "$what, 1920x1080" 1
+        set_output DUMMY0 960x540
+        sleep 1
+        expect_usable "$name-960" "$what, shrunk to 960x540" 1
+        set_output DUMMY0 1920x1080
+        sleep 1
+        expect_usable "$name-1920-again" "$what, grown to 1920x1080 again" 1
+    ) || exit 1
+}
+
+# maximised: Fluxbox on a 1366x768 laptop at 1.5, where the designed height
+# does not fit; the window opened, then maximised with the key Fluxbox is
+# given for it, as a user presses it.
+maximised() {
+    local what="fluxbox, 1366x768 at 1.5"
+    (
+        begin_session
+        start_xvfb 1366x768
+        echo 'Mod1 F10 :Maximize' >"$work/keys"
+        start_fluxbox "$work/keys"
+        export QT_SCALE_FACTOR=1.5
+        start_app "$pentagon"
+        expect_usable fluxbox-opened "$what, opened" 1.5
+        xdotool windowactivate --sync "$window" key alt+F10
+        sleep 1
+        expect_usable fluxbox-maximised "$what, maximised" 1.5
+        ((width >= $(awk 'BEGIN { printf "%d", 677 * 1.5 + 0.5 }'))) \
+            || fail "$what, maximised: client ${width}x$height, not across the screen"
+    ) || exit 1
+}
+
+case "$2" in
+designed)
+    designed 1366x768 1.25 QT_SCALE_FACTOR
+    designed 1920x1080 1.5 QT_SCALE_FACTOR
+    designed 2560x1600 1.75 QT_SCALE_FACTOR
+    designed 2560x1600 2 QT_SCALE_FACTOR
+    designed 1920x1080 1.5 Xft.dpi
+    ;;
+side-by-side)
+    side_by_side 1920x1080 2 no
+    side_by_side 1920x1080 2 yes
+    side_by_side 1366x768 1.5 yes
+    side_by_side 1366x768 1.5 no
+    ;;
+resized)
+    resized yes
+    resized no
+    ;;
+maximised) maximised ;;
+*) fail "no case $2" ;;
+esac
+echo "screen changes ($2): all checks passed (screenshots in $shots)"
