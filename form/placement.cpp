@@ -73,6 +73,12 @@ public:
         refit.setSingleShot(true);
         refit.setInterval(0);
         connect(&refit, &QTimer::timeout, this, [this] { place(designed); });
+        frameWatch.setInterval(FrameWatchInterval);
+        connect(&frameWatch, &QTimer::timeout, this, [this] {
+            if (++frameLooks == FrameWatchLooks)
+                frameWatch.stop();
+            placeIfFrameChanged();
+        });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -90,12 +96,13 @@ public:
                    && !placed) {
             placed = true;
             place(window.size());
+            frameWatch.start();
         } else if (watched == &window && placed
                    && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
             if (window.devicePixelRatioF() != ratio)
                 refit.start();
-            else if (frameMargins(window) != margins)
-                place(window.size());
+            else
+                placeIfFrameChanged();
         }
         return false;
     }
@@ -117,6 +124,12 @@ private:
         }
         if (placed)
             refit.start();
+    }
+
+    void placeIfFrameChanged()
+    {
+        if (frameMargins(window) != margins)
+            place(window.size());
     }
 
     void place(QSize wanted)
@@ -157,6 +170,12 @@ private:
     QWindow *handle = nullptr;
     QScreen *watched = nullptr;
     QTimer refit;
+    // Some window managers set the frame's extents only after the window is
+    // on the screen, and without moving it: for its first seconds there the
+    // window looks at its frame again now and then.
+    static constexpr int FrameWatchInterval = 100, FrameWatchLooks = 30;
+    QTimer frameWatch;
+    int frameLooks = 0;
     bool placed = false;
     QMargins margins;
     qreal ratio = 0;

@@ -1,9 +1,12 @@
 #include "label_caption.h"
+#include "reachable_layout.h"
 #include "support/main_window_fixture.h"
 #include "support/shown_pixels.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <vector>
 
@@ -171,6 +174,75 @@ TEST_F(MainWindow, SmallerThanDesignedEveryControlStaysWithinReach)
     EXPECT_EQ(area.geometry(), QRect(8, 16, 664, 480));
     EXPECT_EQ(area.scrollPosition(), QPoint(0, 0));
     EXPECT_EQ(form->BitBtn1->pos(), QPoint(0, 498));
+}
+
+// Whatever size the window gets, no two controls overlap. In an axis where
+// it is at least its designed size, no scroll bar shows and every control
+// keeps its designed place in that axis. At its minimum size or larger
+// every control is wholly in the window; below it (a screen smaller still)
+// the content scrolls as a whole.
+TEST_F(MainWindow, AtEverySizeTheControlsStandApart)
+{
+    const QSize designed(677, 538), least = reachableMinimum(*form);
+    ASSERT_LT(least.width(), designed.width());
+    ASSERT_LT(least.height(), designed.height());
+    std::vector<std::pair<QWidget *, QPoint>> places;
+    for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        places.emplace_back(w, w->pos());
+    // As on a screen smaller than the minimum, which then bounds it.
+    form->setMinimumSize(1, 1);
+    const std::vector<QSize> sizes = {{900, 400},
+                                      {677, 300},
+                                      {600, 538},
+                                      {600, 800},
+                                      {600, 400},
+                                      least,
+                                      least - QSize(1, 1),
+                                      least - QSize(150, 100),
+                                      {120, 90}};
+    for (const QSize size : sizes) {
+        form->resize(size);
+        const std::string at =
+            "at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        std::vector<QWidget *> controls;
+        bool horizontalBar = false, verticalBar = false;
+        for (const auto &[w, place] : places) {
+            if (!w->isHidden())
+                controls.push_back(w);
+        }
+        for (QScrollBar *bar : form->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly)) {
+            if (!bar->isHidden())
+                (bar->orientation() == Qt::Horizontal ? horizontalBar : verticalBar) = true;
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << at << ": " << controls[i]->objectName().toStdString() << " and "
+                    << controls[j]->objectName().toStdString();
+            }
+            if (size.width() >= least.width() && size.height() >= least.height()) {
+                EXPECT_TRUE(form->rect().contains(controls[i]->geometry()))
+                    << at << ": " << controls[i]->objectName().toStdString();
+            }
+        }
+        // An axis at least designed, and with room for the other axis's bar
+        // across it, has no bar of its own. Its controls keep their designed
+        // places, but for the bottom row, which stands below the drawing
+        // area's horizontal bar where the window is narrower than designed.
+        const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form.get());
+        const bool wide = size.width() >= designed.width() + bar;
+        const bool tall = size.height() >= designed.height() + bar;
+        EXPECT_FALSE(wide && horizontalBar) << at;
+        EXPECT_FALSE(tall && verticalBar) << at;
+        const int rowGap = 498 - (16 + 480);
+        for (const auto &[w, place] : places) {
+            const int belowBar = horizontalBar && place.y() >= 496 ? bar - rowGap : 0;
+            EXPECT_TRUE(size.width() < designed.width() || w->x() == place.x())
+                << at << ": " << w->objectName().toStdString();
+            EXPECT_TRUE(!tall || w->y() == place.y() + belowBar)
+                << at << ": " << w->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

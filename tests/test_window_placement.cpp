@@ -9,6 +9,7 @@
 
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cmath>
 #include <ostream>
@@ -105,7 +106,11 @@ TEST_F(MainWindow, OnASmallScreenTheWholeWindowIsOnIt)
     const QSize frame = form->frameGeometry().size() - form->size();
     EXPECT_EQ(form->height(), std::min(538, available.height() - frame.height() - spare))
         << "as tall as fits";
-    EXPECT_EQ(form->width(), std::min(677, available.width() - frame.width() - spare))
+    // Lower than designed, it is wider by the vertical scroll bar where the
+    // screen has room, so that the bar hides none of the drawing area.
+    const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form.get());
+    const int wide = form->height() < 538 ? std::max(677, 8 + 664 + bar) : 677;
+    EXPECT_EQ(form->width(), std::min(wide, available.width() - frame.width() - spare))
         << "as wide as fits";
 
     // «Многоугольник», pressed where it is seen, draws the pentagon; a press
