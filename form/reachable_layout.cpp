@@ -31,6 +31,62 @@ QScrollBar *newScrollBar(Qt::Orientation orientation, QWidget &form)
     return bar;
 }
 
+// Which of a pair of scroll bars a view needs.
+struct BarsNeeded
+{
+    bool vertical = false;
+    bool horizontal = false;
+
+    bool any() const { return vertical || horizontal; }
+};
+
+// A vertical and a horizontal scroll bar over a content larger than its
+// view, made the first time they are needed.
+struct ScrollBars
+{
+    QScrollBar *vertical = nullptr;
+    QScrollBar *horizontal = nullptr;
+
+    explicit operator bool() const { return vertical != nullptr; }
+
+    template <typename OnScroll> void make(QWidget &form, QObject &context, OnScroll onScroll)
+    {
+        vertical = newScrollBar(Qt::Vertical, form);
+        horizontal = newScrollBar(Qt::Horizontal, form);
+        for (QScrollBar *bar : {vertical, horizontal})
+            QObject::connect(bar, &QScrollBar::valueChanged, &context, onScroll);
+    }
+
+    bool anyShown() const { return vertical && (!vertical->isHidden() || !horizontal->isHidden()); }
+
+    void show(BarsNeeded needed)
+    {
+        vertical->setVisible(needed.vertical);
+        horizontal->setVisible(needed.horizontal);
+    }
+
+    void setRanges(QSize content, QSize view)
+    {
+        vertical->setRange(0, std::max(0, content.height() - view.height()));
+        vertical->setPageStep(view.height());
+        horizontal->setRange(0, std::max(0, content.width() - view.width()));
+        horizontal->setPageStep(view.width());
+    }
+
+    // How far the shown bars have scrolled the content.
+    QPoint scrolled(BarsNeeded needed) const
+    {
+        return {needed.horizontal ? horizontal->value() : 0,
+                needed.vertical ? vertical->value() : 0};
+    }
+
+    void raise()
+    {
+        vertical->raise();
+        horizontal->raise();
+    }
+};
+
 // Lays the form out for its size, from the designed places of its controls.
 class ReachableLayout : public QObject
 {
@@ -98,17 +154,21 @@ public:
     {
         if (watched == &form && event->type() == QEvent::Resize)
             layOut();
-        else if (watched == area && event->type() == QEvent::Wheel && vertical
-                 && (!vertical->isHidden() || !horizontal->isHidden()))
-            return QCoreApplication::sendEvent(
-                static_cast<QWheelEvent *>(event)->angleDelta().y() != 0 && !vertical->isHidden()
-                    ? vertical
-                    : horizontal,
-                event);
+        else if (watched == area && event->type() == QEvent::Wheel && inner.anyShown())
+            return QCoreApplication::sendEvent(wheelTarget(*static_cast<QWheelEvent *>(event)),
+                                               event);
         return false;
     }
 
 private:
+    // The wheel turns the drawing area's vertical bar where it shows, and its
+    // horizontal bar for a sideways turn or where the vertical one is hidden.
+    QScrollBar *wheelTarget(const QWheelEvent &wheel) const
+    {
+        return wheel.angleDelta().y() != 0 && !inner.vertical->isHidden() ? inner.vertical
+                                                                          : inner.horizontal;
+    }
+
     bool inBottomRow(QPoint place) const { return area && place.y() >= areaDesign.bottom(); }
     bool inRightHalf(QPoint place) const { return place.x() > designed.width() / 2; }
 
@@ -124,71 +184,93 @@ private:
         const QSize least = minimum();
         const int bar = barExtent();
         QSize view = form.size();
-        bool outerV = false, outerH = false;
+        BarsNeeded needed;
         for (int pass = 0; pass < 2; ++pass) {
-            outerV = view.height() < least.height();
-            outerH = view.width() < least.width();
-            view = form.size() - QSize(outerV ? bar : 0, outerH ? bar : 0);
+            needed = {view.height() < least.height(), view.width() < least.width()};
+            view = form.size() - QSize(needed.vertical ? bar : 0, needed.horizontal ? bar : 0);
         }
-        if ((outerV || outerH) && !outerVertical) {
-            outerVertical = newScrollBar(Qt::Vertical, form);
-            outerHorizontal = newScrollBar(Qt::Horizontal, form);
-            for (QScrollBar *outer : {outerVertical, outerHorizontal})
-                connect(outer, &QScrollBar::valueChanged, this, [this] { layOut(); });
-        }
+        if (needed.any() && !outer)
+            outer.make(form, *this, [this] { layOut(); });
         const QSize content = view.expandedTo(least);
-        QPoint offset;
-        if (outerVertical) {
-            outerVertical->setVisible(outerV);
-            outerHorizontal->setVisible(outerH);
-            outerVertical->setGeometry(view.width(), 0, bar, view.height());
-            outerHorizontal->setGeometry(0, view.height(), view.width(), bar);
-            const QSignalBlocker blockV(outerVertical), blockH(outerHorizontal);
-            outerVertical->setRange(0, content.height() - view.height());
-            outerVertical->setPageStep(view.height());
-            outerHorizontal->setRange(0, content.width() - view.width());
-            outerHorizontal->setPageStep(view.width());
-            offset =
-                -QPoint(outerH ? outerHorizontal->value() : 0, outerV ? outerVertical->value() : 0);
-            outerVertical->raise();
-            outerHorizontal->raise();
+        layOutContent(content, outer ? placeOuterBars(view, content, needed) : QPoint());
+    }
+
+    // Shows the form's own bars as the view onto its content needs them, and
+    // returns where they have scrolled the content to.
+    QPoint placeOuterBars(QSize view, QSize content, BarsNeeded needed)
+    {
+        const int bar = barExtent();
+        outer.show(needed);
+        outer.vertical->setGeometry(view.width(), 0, bar, view.height());
+        outer.horizontal->setGeometry(0, view.height(), view.width(), bar);
+        {
+            const QSignalBlocker blockV(outer.vertical), blockH(outer.horizontal);
+            outer.setRanges(content, view);
         }
-        layOutContent(content, offset);
+        outer.raise();
+        return -outer.scrolled(needed);
     }
 
     // Lays the controls out for a content of the given size, shifted by the
     // offset.
     void layOutContent(QSize content, QPoint offset)
     {
-        // The drawing area takes the room left between the rows, less the
-        // scroll bars that room makes necessary; the right margin and the
-        // strip above the bottom row hold a bar where they are wide enough.
+        BarsNeeded needed;
+        const QSize shown = areaShown(content, needed);
+        const QRect shownArea(areaDesign.topLeft() + offset, shown);
+        // The bottom row stands its designed gap below the area, or below its
+        // scroll bar where that is wider.
+        const int rowTop = areaDesign.top() + shown.height()
+                           + std::max(needed.horizontal ? barExtent() : 0, rowGap());
+        placeControls(content, offset, rowTop);
+        area->setGeometry(shownArea);
+
+        if (!inner && needed.any()) {
+            inner.make(form, *this, [this] { scrollArea(); });
+            if (outer)
+                outer.raise();
+        }
+        if (!inner)
+            return;
+        const int bar = barExtent();
+        inner.show(needed);
+        inner.vertical->setGeometry(shownArea.right() + 1, shownArea.top(), bar, shown.height());
+        inner.horizontal->setGeometry(shownArea.left(), shownArea.bottom() + 1, shown.width(), bar);
+        inner.setRanges(area->areaSize().expandedTo(areaDesign.size()), shown);
+        scrollArea();
+    }
+
+    // How much of the drawing area a content of the given size shows: the
+    // room left between the rows, less the scroll bars that room makes
+    // necessary; the right margin and the strip above the bottom row hold a
+    // bar where they are wide enough.
+    QSize areaShown(QSize content, BarsNeeded &needed) const
+    {
         const int bar = barExtent();
         const int rightMargin = designed.width() - (areaDesign.right() + 1);
         const int belowArea = designed.height() - (areaDesign.bottom() + 1);
-        const int rowGap = this->rowGap();
         const QSize whole = area->areaSize().expandedTo(areaDesign.size());
-        bool needsVertical = false, needsHorizontal = false;
         QSize shown = areaDesign.size();
         for (int pass = 0; pass < 3; ++pass) {
             shown.setWidth(std::min(whole.width(),
                                     content.width() - areaDesign.left()
-                                        - std::max(rightMargin, needsVertical ? bar : 0)));
+                                        - std::max(rightMargin, needed.vertical ? bar : 0)));
             shown.setHeight(std::min(whole.height(),
                                      content.height() - areaDesign.top() - belowArea
-                                         - (needsHorizontal ? std::max(0, bar - rowGap) : 0)));
-            needsVertical = shown.height() < whole.height();
-            needsHorizontal = shown.width() < whole.width();
+                                         - (needed.horizontal ? std::max(0, bar - rowGap()) : 0)));
+            needed = {shown.height() < whole.height(), shown.width() < whole.width()};
         }
-        shown = shown.expandedTo(QSize(1, 1));
+        return shown.expandedTo(QSize(1, 1));
+    }
 
-        // The bottom row stands its designed gap below the area and its bar;
-        // its right half keeps its distance from the right edge where the
-        // form is narrower than designed.
+    // The controls but the drawing area at their places for a content of the
+    // given size, shifted by the offset, the bottom row's top at the given
+    // height; the bottom row's right half keeps its distance from the right
+    // edge where the form is narrower than designed.
+    void placeControls(QSize content, QPoint offset, int rowTop)
+    {
         const int dx = std::min(0, content.width() - designed.width());
-        const int barBelow = needsHorizontal ? bar : 0;
-        const int dy =
-            areaDesign.top() + shown.height() + std::max(barBelow, rowGap) - bottomRowTop();
+        const int dy = rowTop - bottomRowTop();
         for (const auto &[control, place] : places) {
             if (control == area)
                 continue;
@@ -197,30 +279,6 @@ private:
             else
                 control->move(place + offset);
         }
-        const QRect shownArea(areaDesign.topLeft() + offset, shown);
-        area->setGeometry(shownArea);
-
-        if (!vertical && (needsVertical || needsHorizontal)) {
-            vertical = newScrollBar(Qt::Vertical, form);
-            horizontal = newScrollBar(Qt::Horizontal, form);
-            for (QScrollBar *inner : {vertical, horizontal})
-                connect(inner, &QScrollBar::valueChanged, this, [this] { scrollArea(); });
-            if (outerVertical) {
-                outerVertical->raise();
-                outerHorizontal->raise();
-            }
-        }
-        if (!vertical)
-            return;
-        vertical->setVisible(needsVertical);
-        horizontal->setVisible(needsHorizontal);
-        vertical->setGeometry(shownArea.right() + 1, shownArea.top(), bar, shown.height());
-        horizontal->setGeometry(shownArea.left(), shownArea.bottom() + 1, shown.width(), bar);
-        vertical->setRange(0, std::max(0, whole.height() - shown.height()));
-        vertical->setPageStep(shown.height());
-        horizontal->setRange(0, std::max(0, whole.width() - shown.width()));
-        horizontal->setPageStep(shown.width());
-        scrollArea();
     }
 
     // The strip between the drawing area and the bottom row.
@@ -236,16 +294,18 @@ private:
         return top;
     }
 
-    void scrollArea() { area->scrollTo(QPoint(horizontal->value(), vertical->value())); }
+    void scrollArea()
+    {
+        area->scrollTo(QPoint(inner.horizontal->value(), inner.vertical->value()));
+    }
 
     QWidget &form;
     const QSize designed;
     TPaintBox *area = nullptr;
     QRect areaDesign;
-    QScrollBar *vertical = nullptr;
-    QScrollBar *horizontal = nullptr;
-    QScrollBar *outerVertical = nullptr;
-    QScrollBar *outerHorizontal = nullptr;
+    // The drawing area's bars, and the form's own for a form below its
+    // minimum.
+    ScrollBars inner, outer;
     struct Place
     {
         QWidget *control;
