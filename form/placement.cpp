@@ -30,6 +30,19 @@ QMargins frameMargins(const QWidget &window)
             frame.bottom() - client.bottom()};
 }
 
+// The screen the window is on: the one under its frame's centre, which the
+// program knows before Qt has been told of a move; on Wayland, where a
+// program does not know its window's place, the one the compositor shows it
+// on.
+QScreen *screenUnder(const QWidget &window)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        if (QScreen *screen = QGuiApplication::screenAt(window.frameGeometry().center()))
+            return screen;
+    }
+    return window.screen();
+}
+
 // Qt scales by a factor of its own asks X11 window managers for sizes in
 // steps of one logical pixel in device pixels, rounded: 2 at 1.5 and 1.75,
 // from a base size of its own. Such a manager rounds an odd device size
@@ -136,9 +149,7 @@ private:
     {
         margins = frameMargins(window);
         ratio = window.devicePixelRatioF();
-        QScreen *screen = QGuiApplication::screenAt(window.frameGeometry().center());
-        if (!screen)
-            screen = window.screen();
+        QScreen *screen = screenUnder(window);
         const QRect available = screen->availableGeometry();
         // The smallest layout without overlaps, as far as the screen has
         // room for it; below that the content scrolls inside the window.
