@@ -4,10 +4,22 @@
 # when the script exits.
 
 stop_all() {
-    local pid
+    local pid watchdog
     for pid in "${started[@]}"; do
         kill "$pid" 2>/dev/null
     done
+    # An X server still going away removes its display's socket, even one a
+    # new server on that display has made meanwhile: each has gone before
+    # the next session starts, killed outright after five seconds.
+    (
+        sleep 5
+        for pid in "${started[@]}"; do
+            kill -KILL "$pid" 2>/dev/null
+        done
+    ) >/dev/null 2>&1 &
+    watchdog=$!
+    wait "${started[@]}" 2>/dev/null
+    kill "$watchdog" 2>/dev/null
     rm -rf "$work"
 }
 
