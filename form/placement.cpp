@@ -43,13 +43,13 @@ QScreen *screenUnder(const QWidget &window)
     return window.screen();
 }
 
-// Qt scales by a factor of its own asks X11 window managers for sizes in
+// Scaling by a factor of its own, Qt asks X11 window managers for sizes in
 // steps of one logical pixel in device pixels, rounded: 2 at 1.5 and 1.75,
 // from a base size of its own. Such a manager rounds an odd device size
 // down to the step, and the window comes out a pixel short of what it asked
 // for. A base size of the right remainder in each axis makes the asked size
 // one of the steps.
-int baseReaching(int length, qreal ratio)
+int stepBase(int length, qreal ratio)
 {
     const int step = qRound(ratio);
     const int device = qRound(length * ratio);
@@ -60,12 +60,13 @@ int baseReaching(int length, qreal ratio)
     return 0;
 }
 
-void makeReachable(QWidget &window, QSize size)
+// Gives the window the base size from which SIZE is a whole number of steps.
+void matchSizeSteps(QWidget &window, QSize size)
 {
     const qreal ratio = window.devicePixelRatioF();
     if (qRound(ratio) < 2)
         return;
-    const QSize base(baseReaching(size.width(), ratio), baseReaching(size.height(), ratio));
+    const QSize base(stepBase(size.width(), ratio), stepBase(size.height(), ratio));
     if (window.baseSize() != base)
         window.setBaseSize(base);
 }
@@ -104,7 +105,7 @@ public:
                 connect(handle, &QWindow::screenChanged, this, &Placement::watchScreen);
                 watchScreen(handle->screen());
             }
-            makeReachable(window, window.size());
+            matchSizeSteps(window, window.size());
         } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()
                    && !placed) {
             placed = true;
@@ -129,11 +130,14 @@ private:
             disconnect(watched, nullptr, this, nullptr);
         watched = screen;
         if (screen) {
+            // Connected in the placement's name, so that the disconnection
+            // above ends them.
+            const auto refitSoon = [this] { refit.start(); };
             for (auto signal : {&QScreen::geometryChanged, &QScreen::availableGeometryChanged})
-                connect(screen, signal, &refit, qOverload<>(&QTimer::start));
+                connect(screen, signal, this, refitSoon);
             for (auto signal :
                  {&QScreen::logicalDotsPerInchChanged, &QScreen::physicalDotsPerInchChanged})
-                connect(screen, signal, &refit, qOverload<>(&QTimer::start));
+                connect(screen, signal, this, refitSoon);
         }
         if (placed)
             refit.start();
@@ -165,7 +169,7 @@ private:
         const QRect spared = available.adjusted(0, 0, -1, -1);
         if (size != wanted && fractional)
             size = reachableSize(window, wanted, spared.size().shrunkBy(margins));
-        makeReachable(window, size);
+        matchSizeSteps(window, size);
         if (size != window.size())
             window.resize(size);
         const QRect frame(window.frameGeometry().topLeft(), size.grownBy(margins));
