@@ -10,12 +10,32 @@
 
 namespace {
 
-// L at a position in logical pixels: the one Qt gives a press on the device
-// pixel, rounded to the nearest point.
-QPoint latticePoint(QPointF position) { return position.toPoint(); }
-
 // L in one axis, computed as Qt scales a position from device pixels.
 int latticeOf(int device, qreal ratio) { return qRound(device * (1 / ratio)); }
+
+// The device pixel that holds a position in logical pixels. A position Qt
+// scaled from a whole device pixel (X11, Windows) is that pixel's start,
+// give or take the last bit of the division; Wayland's lie anywhere in it.
+int devicePixel(qreal position, qreal ratio) { return qFloor(position * ratio + 1e-6); }
+
+// The point a press at a position in logical pixels tests: L of the device
+// pixel pressed.
+QPoint latticePoint(QPointF position, qreal ratio)
+{
+    return QPoint(latticeOf(devicePixel(position.x(), ratio), ratio),
+                  latticeOf(devicePixel(position.y(), ratio), ratio));
+}
+
+// A press's position in the widget's logical pixels, unrounded. Qt Widgets
+// hands a widget its press rounded to a whole logical pixel, but keeps the
+// exact position in the window, which the widget lies a whole number of
+// logical pixels into. (An event sent to the widget itself carries its own
+// position as the window's.)
+QPointF exactPosition(const QMouseEvent &event)
+{
+    const QPointF window = event.scenePosition();
+    return window - QPointF(window.toPoint() - event.position().toPoint());
+}
 
 } // namespace
 
@@ -42,7 +62,7 @@ void TPaintBox::scrollTo(QPoint position)
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
     // The lattice point of the device pixel pressed, as the picture shows it.
-    const QPoint at = latticePoint(event->position()) + scrolled;
+    const QPoint at = latticePoint(exactPosition(*event), devicePixelRatioF()) + scrolled;
     emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 

@@ -8,12 +8,12 @@
 //
 // On a screen of any device-pixel ratio, one map L from device pixels to
 // lattice points serves both ways: device pixel d shows the colour of the
-// picture's point L(d), and a press on d tests L(d). L(d) is the lattice
-// point nearest to d / ratio in each axis, halves rounding up: Qt itself
-// rounds so the positions of presses on X11 and Windows, which reach the
-// program in whole logical pixels, and a fractional position (Wayland) rounds
-// the same way here. At a fractional ratio some points get one device pixel
-// more than others.
+// picture's point L(d), and a press anywhere on d tests L(d). L(d) is the
+// lattice point nearest to d / ratio in each axis, halves rounding up. A
+// press's position reaches the program in logical pixels: on X11 and Windows
+// the start of the device pixel pressed, on Wayland anywhere in it, since a
+// Wayland pointer moves in fractions of a pixel. At a fractional ratio some
+// points get one device pixel more than others.
 //
 // It scrolls by itself rather than inside a QScrollArea: a scroll area moves
 // its contents by whole logical pixels, which at a fractional ratio shifts

@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -46,12 +48,10 @@ protected:
         return {lattice::nearest(device.x() / ratio), lattice::nearest(device.y() / ratio)};
     }
 
-    // A press on a device pixel of the drawing area, at the fractional
-    // position the platform reports for it.
-    void pressDevicePixel(QPoint d)
+    // A left click at a position of the receiver's (a widget's or a
+    // window's own coordinates) and the same position on the screen.
+    static void clickAt(QObject *receiver, QPointF position, QPointF global)
     {
-        const QPointF position = QPointF(d) / ratio;
-        const QPointF global = form->PaintBox1->mapToGlobal(position);
         QMouseEvent press(QEvent::MouseButtonPress,
                           position,
                           position,
@@ -59,10 +59,18 @@ protected:
                           Qt::LeftButton,
                           Qt::LeftButton,
                           {});
-        QApplication::sendEvent(form->PaintBox1, &press);
+        QApplication::sendEvent(receiver, &press);
         QMouseEvent release(
             QEvent::MouseButtonRelease, position, position, global, Qt::LeftButton, {}, {});
-        QApplication::sendEvent(form->PaintBox1, &release);
+        QApplication::sendEvent(receiver, &release);
+    }
+
+    // A press on a device pixel of the drawing area, at the fractional
+    // position the platform reports for it.
+    void pressDevicePixel(QPoint d)
+    {
+        const QPointF position = QPointF(d) / ratio;
+        clickAt(form->PaintBox1, position, form->PaintBox1->mapToGlobal(position));
     }
 
     double ratio = 1;
@@ -166,6 +174,38 @@ TEST_F(Scaling, APressOnADevicePixelAnswersForWhatItShows)
         }
     }
     EXPECT_GE(presses, int(std::size(crossings)));
+}
+
+// A Wayland pointer lies anywhere in a device pixel, in fractions of one.
+// Pressed through the window, as Qt delivers a platform's press, at its
+// start, a quarter, a half, three quarters and the last bit into it in each
+// axis, a device pixel tests L(d) all the same: here those of the points
+// (249, 149) to (251, 151), across the upper left edge.
+TEST_F(Scaling, APressAnywhereInADevicePixelTestsItsPoint)
+{
+    QSignalSpy presses(form->PaintBox1, &TPaintBox::mouseDown);
+    const QPointF corner = form->PaintBox1->mapTo(form.get(), QPointF(0, 0));
+    const double into[] = {0, 0.25, 0.5, 0.75, 0.99};
+    const auto devicePixels = [this](int first, int last) {
+        return std::pair(int(std::ceil((first - 0.5) * ratio)),
+                         int(std::ceil((last + 0.5) * ratio)));
+    };
+    const auto [left, right] = devicePixels(249, 251);
+    const auto [top, bottom] = devicePixels(149, 151);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (const double fx : into)
+                for (const double fy : into) {
+                    const QPoint d(x, y);
+                    const QPointF position = corner + (QPointF(d) + QPointF(fx, fy)) / ratio;
+                    clickAt(form->windowHandle(), position, form->mapToGlobal(position));
+                    ASSERT_EQ(presses.count(), 1) << "a press at (" << position.x() << ", "
+                                                  << position.y() << ") of the window";
+                    const QList<QVariant> args = presses.takeFirst();
+                    EXPECT_EQ(QPoint(args.at(2).toInt(), args.at(3).toInt()), latticeOf(d, ratio))
+                        << "device pixel (" << d.x() << ", " << d.y() << "), (" << fx << ", " << fy
+                        << ") into it";
+                }
 }
 
 } // namespace
