@@ -20,16 +20,17 @@ stop_all() {
     watchdog=$!
     wait "${started[@]}" 2>/dev/null
     kill "$watchdog" 2>/dev/null
-    rm -rf "$work"
+    rm -rf "$work" "${scratch[@]}"
 }
 
-# begin_session: a scratch folder and nothing started yet; a subshell that
-# starts a session of its own begins with this too, since it does not
-# inherit the exit trap.
+# begin_session: a scratch folder (more folders to remove go in scratch)
+# and nothing started yet; a subshell that starts a session of its own
+# begins with this too, since it does not inherit the exit trap.
 begin_session() {
     work="$(mktemp -d)"
     chmod 700 "$work"
     started=()
+    scratch=()
     trap stop_all EXIT
 }
 begin_session
