@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The program on a wlroots desktop (sway, headless) at output scales 1, 2,
+# 1.25 and 1.5, natively on Wayland, pressed with a mouse that moves in
+# fractions of a pixel (every press lands on an output pixel's centre). At
+# the whole scales the program draws in the output's own pixels: every pixel
+# of the drawing area shows the colour the point test gives the point a
+# press there tests, and the presses along every edge answer for the pixel
+# pressed. At the fractional ones Qt 6.4 draws at buffer scale 2 and sway
+# scales the picture down (Qt knows neither fractional-scale nor viewporter):
+# every pixel of a colour not the program's, or of another point's, lies on
+# the outline or next to it, every pixel two or more points from the
+# outline shows its point's colour, and every press there answers for it;
+# presses beside the outline are counted. Sway 1.7 with pixman scales the
+# picture for a 1920x1200 output by picking pixels, for a 2560x1440 one by
+# blending them: 1.5 is tried on the larger, at two window positions one
+# logical pixel apart, which the output's pixels meet differently.
+#   sway_scales.sh PENTAGON WAYLAND_POINTER CHECK_OUTPUT_PICTURE SCREENSHOT-FOLDER
+set -uo pipefail
+
+pentagon="$1"
+wayland_pointer="$2"
+check="$3"
+shots="$4"
+mkdir -p "$shots"
+here="$(dirname "${BASH_SOURCE[0]}")"
+source "$here/x_session.sh"
+source "$here/sway_session.sh"
+
+app_id=org.pentagon.Pentagon
+
+# The window's content, placed by a move to (X, Y) (sway puts its frame
+# there): wx, wy in logical output coordinates.
+place_window() {
+    placed=("$1" "$2")
+    swaymsg "[app_id=$app_id] move position $1 $2" >/dev/null || fail "sway could not move the window"
+    sleep 0.3
+    read -r wx wy _ _ <<<"$(sway_window "$app_id")"
+}
+
+# The program's buffer scale, from its Wayland log: the last one it set.
+buffer_scale() {
+    grep -o 'set_buffer_scale([0-9]*)' "$work/err.log" | tail -n1 | grep -o '[0-9]*'
+}
+
+# check_at SCALE NAME MODE: the picture once drawn, then a click on every
+# pixel check_output_picture picks, and the answers.
+check_at() {
+    local scale="$1" name="$2" mode="$3" buffer area_x area_y presses=() summary=""
+    buffer="$(buffer_scale)"
+    [[ -n "$buffer" ]] || fail "at scale $scale the program set no buffer scale"
+    area_x=$((wx + 8)) area_y=$((wy + 16))
+    for _ in $(seq 20); do
+        sway_shot "$name"
+        summary="$("$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner \
+            "$mode" 2>&1)" && break
+        sleep 0.3
+    done
+    "$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner "$mode" >/dev/null \
+        || fail "at scale $scale the drawing area disagrees with the point test: $summary (see $shots/$name.png)"
+    echo "scale $scale, buffer scale $buffer, window at ($wx, $wy): $summary"
+    mapfile -t presses < <("$check" --presses "$scale" "$buffer" "$area_x" "$area_y")
+    ((${#presses[@]} > 100)) || fail "too few pixels to press: ${#presses[@]}"
+    for pixel in "${presses[@]}"; do
+        press_output "${pixel%,*}" "${pixel#*,}"
+    done
+    # At a fractional scale sway leaves bits of the mouse pointer where it
+    # was; a move in place has it draw the whole window anew.
+    place_window "${placed[@]}"
+    for _ in $(seq 20); do
+        sleep 0.3
+        sway_shot "$name-pressed"
+        summary="$("$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner \
+            "$mode" "$shots/$name-pressed.png" "${presses[@]}" 2>&1)" && break
+    done
+    "$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner "$mode" \
+        "$shots/$name-pressed.png" "${presses[@]}" >/dev/null \
+        || fail "at scale $scale presses disagree with the pixels pressed: ${summary#*$'\n'} (see $shots/$name-pressed.png)"
+    echo "scale $scale: ${summary#*$'\n'}"
+}
+
+# run_at SIZE SCALE MODE X Y: a new sway with an output of the size and
+# scale and the program, the window moved to (X, Y), the pentagon drawn and
+# checked.
+run_at() {
+    local size="$1" scale="$2" mode="$3"
+    stop_all
+    begin_session
+    start_sway "$size" "$scale"
+    start_pointer "$wayland_pointer"
+    WAYLAND_DEBUG=client "$pentagon" >"$work/out.log" 2>"$work/err.log" &
+    started+=($!)
+    for _ in $(seq 100); do
+        [[ -n "$(sway_window "$app_id")" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$(sway_window "$app_id")" ]] || fail "no window at scale $scale: $(grep -v '^\[' "$work/err.log")"
+    place_window "$4" "$5"
+    # «Многоугольник», at (61, 513) of the window.
+    press_output "$(awk -v x="$wx" -v s="$scale" 'BEGIN { print int((x + 61) * s) }')" \
+        "$(awk -v y="$wy" -v s="$scale" 'BEGIN { print int((y + 513) * s) }')"
+    check_at "$scale" "scale-$scale-at-$wx-$wy" "$mode"
+    # Only the protocol log: the program said nothing itself.
+    local said
+    said="$(grep -v '^\[ *[0-9]*\.[0-9]*\]' "$work/err.log")"
+    [[ -z "$said" ]] || fail "the program said at scale $scale: $said"
+}
+
+run_at 1920x1200 1 exact 600 300
+run_at 1920x1200 2 exact 100 20
+run_at 1920x1200 1.25 near-outline 300 200
+run_at 2560x1440 1.5 near-outline 300 200
+run_at 2560x1440 1.5 near-outline 301 201
+echo "sway: all checks passed (screenshots in $shots)"
