@@ -65,10 +65,16 @@ void exposeAsLiveRegion(QLabel &label)
 void announce(QLabel &label)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Spoken as an announcement on AT-SPI, a notification on UI Automation.
     QAccessibleAnnouncementEvent event(&label, label.text());
-    QAccessible::updateAccessibility(&event);
+#elif defined(Q_OS_WIN)
+    // Qt 6.4's UI Automation passes on neither a shown object nor a label's
+    // name change, and Windows screen readers speak name changes only of the
+    // focused control. A value change carrying text is raised as a UI
+    // Automation notification, which NVDA, JAWS and Narrator speak.
+    QAccessibleValueChangeEvent event(&label, label.text());
 #else
     QAccessibleEvent event(&label, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
 #endif
+    QAccessible::updateAccessibility(&event);
 }

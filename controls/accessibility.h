@@ -8,7 +8,8 @@
 //   accessibleDescription;
 // - a label marked in its form description as a live region (property
 //   "LiveRegion" true) is a notification whose name is its text, and is
-//   announced each time its caption is set, whether or not the text changes.
+//   announced each time its caption is set, whether or not the text changes:
+//   once, as one event, to AT-SPI and UI Automation alike.
 
 class QLabel;
 
