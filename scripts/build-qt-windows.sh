@@ -59,16 +59,26 @@ recipe="$({
 } | sha256sum | cut -c1-12)"
 cache="${PENTAGON_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pentagon}"
 prefix="$cache/qt-$qt_version-mingw-w64-$recipe"
-if [[ -f "$prefix/.complete" && "$qttools_only" == false ]]; then
-    echo "qt-windows: using $prefix"
-    echo "$prefix"
-    exit 0
-fi
+use_built() {
+    if [[ -f "$prefix/.complete" && "$qttools_only" == false ]]; then
+        echo "qt-windows: using $prefix"
+        echo "$prefix"
+        exit 0
+    fi
+}
+use_built
+# One build of a recipe at a time: a second waits for the first and takes
+# what it built. Builds of other recipes (other checkouts) share the cache
+# and go on beside it.
+mkdir -p "$cache"
+exec 9>"$cache/.lock-$recipe"
+flock 9
+use_built
 
 step() { echo "qt-windows: $(date +%H:%M:%S) $*" >&2; }
 work="$cache/work-$recipe"
-# What an unfinished or older build left goes.
-rm -rf "$cache"/work-*
+# What an unfinished build of this recipe left goes.
+rm -rf "$work"
 [[ "$qttools_only" == true ]] || rm -rf "$prefix"
 mkdir -p "$work/downloads"
 trap 'step "failed; the unfinished build is in $work"' ERR
