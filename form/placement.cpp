@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include "drawn_frame.h"
 #include "reachable_layout.h"
 
 #include <QEvent>
@@ -19,15 +20,6 @@ int fittedStart(int start, int length, int areaStart, int areaLength)
     if (length > areaLength)
         return areaStart;
     return std::clamp(start, areaStart, areaStart + areaLength - length);
-}
-
-QMargins frameMargins(const QWidget &window)
-{
-    const QRect frame = window.frameGeometry(), client = window.geometry();
-    return {client.left() - frame.left(),
-            client.top() - frame.top(),
-            frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
 }
 
 // The screen the window is on: the one under its frame's centre, which the
@@ -145,13 +137,13 @@ private:
 
     void placeIfFrameChanged()
     {
-        if (frameMargins(window) != margins)
+        if (drawnFrameMargins(window) != margins)
             place(window.size());
     }
 
     void place(QSize wanted)
     {
-        margins = frameMargins(window);
+        margins = drawnFrameMargins(window);
         ratio = window.devicePixelRatioF();
         QScreen *screen = screenUnder(window);
         const QRect available = screen->availableGeometry();
@@ -172,12 +164,14 @@ private:
         matchSizeSteps(window, size);
         if (size != window.size())
             window.resize(size);
-        const QRect frame(window.frameGeometry().topLeft(), size.grownBy(margins));
+        const QRect frame = QRect(window.geometry().topLeft(), size).marginsAdded(margins);
         QPoint fitted = fittedPosition(frame, available);
         if (fitted != frame.topLeft() && fractional)
             fitted = fittedPosition(frame, spared);
+        // Qt places a window by a frame of its own, which may differ from
+        // the one drawn: the window moves as far as the drawn frame must.
         if (fitted != frame.topLeft())
-            window.move(fitted);
+            window.move(window.pos() + fitted - frame.topLeft());
     }
 
     QWidget &window;
