@@ -28,16 +28,6 @@ export WINEPREFIX="$work/wine"
 # Wine's server for this prefix goes with the script.
 trap '/usr/lib/wine/wineserver64 -k 2>/dev/null; stop_all' EXIT
 
-# start_windows_app PROGRAM.EXE: as start_app, through Wine.
-start_windows_app() {
-    "$wine" "$1" >"$work/out.log" 2>"$work/err.log" &
-    app_pid=$!
-    started+=("$app_pid")
-    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)"
-    [[ -n "$window" ]] || fail "no window named Form1 appeared; Wine said: $(cat "$work/err.log")"
-    read_geometry
-}
-
 # Windows asks a program to close by sending its windows WM_CLOSE, as
 # taskkill without /F does; the program must then end with exit 0.
 close_windows_app() {

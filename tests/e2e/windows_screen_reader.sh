@@ -42,12 +42,7 @@ program="$work/zip/$name/pentagon.exe"
 
 record="$work/uia-record.txt"
 export PENTAGON_UIA_RECORD="Z:${record//\//\\}"
-WINEDLLOVERRIDES=uiautomationcore=n "$wine" "$program" >"$work/out.log" 2>"$work/err.log" &
-app_pid=$!
-started+=("$app_pid")
-window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)"
-[[ -n "$window" ]] || fail "no window named Form1 appeared; Wine said: $(cat "$work/err.log")"
-read_geometry
+WINEDLLOVERRIDES=uiautomationcore=n start_windows_app "$program"
 
 # ask REQUEST: has the stand-in carry out the request at the window's next
 # root request, which the client makes, and waits until it has.

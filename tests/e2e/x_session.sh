@@ -99,6 +99,18 @@ start_app() {
     [[ -n "$window" ]] || fail "no window named Form1 appeared; program said: $(cat "$work/err.log")"
 }
 
+# start_windows_app PROGRAM.EXE: as start_app, through Wine, and the
+# window's place read (read_geometry). Wine passes the caller's variables
+# on to the program.
+start_windows_app() {
+    /usr/lib/wine/wine64 "$1" >"$work/out.log" 2>"$work/err.log" &
+    app_pid=$!
+    started+=("$app_pid")
+    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)"
+    [[ -n "$window" ]] || fail "no window named Form1 appeared; Wine said: $(cat "$work/err.log")"
+    read_geometry
+}
+
 # read_geometry: left, top, width and height of the window's client area in
 # screen pixels, and frame_left, frame_top, frame_right, frame_bottom of its
 # frame (the same without a window manager).
