@@ -4,10 +4,10 @@
 #include "form_resource.h"
 #include "layout_font.h"
 #include "unit1.h"
+#include "window_icon.h"
 #include "window_system.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <memory>
@@ -30,7 +30,7 @@ int runApplication(int argc, char *argv[])
     useDesignFont();
     RequireDerivedFormResource = true;
     // The main window has no icon of its own and shows the application's.
-    Application.setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+    QApplication::setWindowIcon(applicationIcon());
 
     std::unique_ptr<TForm1> mainForm;
     try {

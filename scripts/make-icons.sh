@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Renders the application icon from its one vector source: PNG images of
-# every size for the desktop and the window, and a Windows .ico holding all
-# of them at 32 bits per pixel. The results are committed, so a build never
+# every size for the desktop, a Windows .ico holding all of them at 32 bits
+# per pixel, and the .ico's images once more as plain RGBA bytes, 8 bits a
+# channel, row by row from the top, which the program gives its window
+# without decoding anything (a decoder would have Qt look through every
+# image format plugin it has). The results are committed, so a build never
 # needs these tools.
 set -euo pipefail
 
@@ -15,4 +18,7 @@ for size in "${sizes[@]}"; do
 done
 # Force 32-bit RGBA entries, whatever the pixels happen to need.
 convert "${pngs[@]}" -define icon:format=bmp -type TrueColorAlpha "$icons/pentagon.ico"
-echo "icons: rendered ${sizes[*]} and pentagon.ico into $icons"
+for i in "${!sizes[@]}"; do
+    convert "$icons/pentagon.ico[$i]" -depth 8 "RGBA:$icons/pentagon-${sizes[$i]}.rgba"
+done
+echo "icons: rendered ${sizes[*]}, pentagon.ico and its pixels into $icons"

@@ -1,7 +1,12 @@
 // The resources a Windows build carries and the icon every build shows.
 
+#include "window_icon.h"
+
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -63,20 +68,39 @@ TEST(Resources, IconGroupHoldsSixSquareSizesAt32Bits)
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64, 128, 256}));
 }
 
-TEST(Resources, ApplicationIconFromTheResourcesHasEverySize)
+TEST(Resources, ApplicationIconHasEverySizeWithThePixelsOfItsImages)
 {
-    const QIcon icon(QStringLiteral(":/icons/MAINICON.ico"));
+    const QIcon icon = applicationIcon();
     ASSERT_FALSE(icon.isNull());
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     EXPECT_EQ(sizes,
               (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
-    // The green dot sits in the middle of the pentagon at every size.
     for (const QSize size : sizes) {
-        const QImage image = icon.pixmap(size).toImage();
+        const QImage image =
+            icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The same pixels as the rendered image of that size, which the .ico
+        // holds too.
+        const QImage rendered =
+            QImage(QStringLiteral(ICON_DIR "/pentagon-%1.png").arg(size.width()))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(image, rendered) << size.width();
+        // The green dot sits in the middle of the pentagon.
         const QColor middle = image.pixelColor(size.width() / 2, size.height() * 54 / 100);
         EXPECT_GT(middle.green(), 100) << size.width();
         EXPECT_LT(middle.red(), 60) << size.width();
+    }
+}
+
+// Read once at start-up, they are stored as they are used: unpacking would
+// cost more than reading them, and zstd's library besides.
+TEST(Resources, FormAndIconAreStoredUncompressed)
+{
+    for (const char *path :
+         {":/forms/TForm1.ui", ":/icons/pentagon-16.rgba", ":/icons/pentagon-256.rgba"}) {
+        const QResource resource(QString::fromLatin1(path));
+        EXPECT_TRUE(resource.isValid()) << path;
+        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << path;
     }
 }
 
