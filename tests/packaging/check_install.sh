@@ -32,6 +32,13 @@ for size in 16 32 48 64 128 256; do
     got="$(identify -format '%wx%h' "$work/usr/share/icons/hicolor/${size}x$size/apps/$id.png")"
     [[ "$got" == "${size}x$size" ]] || fail "the ${size}x$size icon is $got"
 done
+# Its own libraries are static and Qt's the system's: neither the built nor
+# the installed program searches a folder of its own for libraries (an
+# empty entry would mean the folder it is started from).
+for program in "$build/app/pentagon" "$work/usr/bin/pentagon"; do
+    ! readelf -d "$program" | grep -q 'RPATH\|RUNPATH' \
+        || fail "$program has a library search path: $(readelf -d "$program" | grep 'RPATH\|RUNPATH')"
+done
 desktop-file-validate "$work/usr/share/applications/$id.desktop" || fail "desktop entry does not validate"
 grep -qx 'Categories=Education;Math;' "$work/usr/share/applications/$id.desktop" || fail "wrong categories"
 
