@@ -1,5 +1,6 @@
 // Peak resident memory of the window after start-up and after 10,000 presses
-// on its drawing area, against a bare Qt window with the same controls.
+// on its drawing area, against the same window in plain Qt
+// (reference_window.h), pressed the same way.
 // Each is measured in a process of its own: with no argument this program
 // runs itself once for each and prints the figures and the ratios.
 //   bench_memory [window|baseline]
@@ -55,8 +56,10 @@ int measure(const QString &which)
         pressAround(form, *form.PaintBox1, 10000);
         after = peakResidentKiB();
     } else {
-        BaselineWindow window;
+        reference::Window window;
         showAndPaint(window);
+        window.area->drawPentagon();
+        QCoreApplication::processEvents();
         startup = peakResidentKiB();
         pressAround(window, *window.area, 10000);
         after = peakResidentKiB();
@@ -94,20 +97,20 @@ int main(int argc, char *argv[])
     const double startupRatio = double(windowStartup) / baseStartup;
     std::snprintf(figure,
                   sizeof figure,
-                  "peak resident after start-up: window %ld KiB, baseline %ld KiB, ratio %.2f",
+                  "peak resident after start-up: window %ld KiB, plain Qt %ld KiB, ratio %.2f",
                   windowStartup,
                   baseStartup,
                   startupRatio);
     printAgainstGoal(figure, startupRatio, Goal::AtMost, 1.1);
-    std::printf("peak resident after 10000 presses: window %ld KiB, baseline %ld KiB, ratio %.2f\n",
+    std::printf("peak resident after 10000 presses: window %ld KiB, plain Qt %ld KiB, ratio %.2f\n",
                 windowAfter,
                 baseAfter,
                 double(windowAfter) / baseAfter);
-    // Growth beyond the baseline's (allocator noise aside) would be a leak.
+    // Growth beyond the plain window's (allocator noise aside) would be a leak.
     const long growth = (windowAfter - windowStartup) - (baseAfter - baseStartup);
     std::snprintf(figure,
                   sizeof figure,
-                  "growth from the presses: window %+ld KiB, baseline %+ld KiB, beyond it %+ld KiB",
+                  "growth from the presses: window %+ld KiB, plain Qt %+ld KiB, beyond it %+ld KiB",
                   windowAfter - windowStartup,
                   baseAfter - baseStartup,
                   growth);

@@ -1,13 +1,14 @@
 // Times the window against yardsticks built in the same run:
 // - start-up: building the window from its form description and showing it
-//   until it is exposed and painted, against the same six controls built in
-//   code;
-// - the polygon button's handler, against Qt's rasteriser drawing the same
-//   pentagon;
+//   until it is exposed and painted, against the same window in plain Qt
+//   (reference_window.h);
+// - the polygon button's handler, against the plain window's and against
+//   Qt's rasteriser drawing the same pentagon;
 // - a press on the drawing area through a real mouse event, including the
-//   repaint it causes, against a widget that only repaints a small rectangle;
-//   once with a new verdict on every press (the label changes its text and
-//   size) and once with the same verdict (only the dot is new).
+//   repaint it causes, against the same press on the plain window, which
+//   tests the point, sets its label and draws the dot as well; once with a
+//   new verdict on every press (the label changes its text and size) and
+//   once with the same verdict (only the dot is new).
 // Runs on Qt's offscreen platform and prints the ratios.
 
 #include "baseline_window.h"
@@ -36,10 +37,10 @@ void BM_StartupFromDescription(benchmark::State &state)
     }
 }
 
-void BM_StartupInCode(benchmark::State &state)
+void BM_StartupInPlainQt(benchmark::State &state)
 {
     for (auto _ : state) {
-        BaselineWindow window;
+        reference::Window window;
         showAndPaint(window);
     }
 }
@@ -80,12 +81,18 @@ void BM_PressSameVerdict(benchmark::State &state)
     pressLoop(state, form, *form.PaintBox1, false);
 }
 
-void BM_PressRepaintingOnly(benchmark::State &state)
+void pressInPlainQt(benchmark::State &state, bool verdictChanges)
 {
-    BaselineWindow window;
+    reference::Window window;
     showAndPaint(window);
-    pressLoop(state, window, *window.area);
+    window.area->drawPentagon();
+    QCoreApplication::processEvents();
+    pressLoop(state, window, *window.area, verdictChanges);
 }
+
+void BM_PressInPlainQt(benchmark::State &state) { pressInPlainQt(state, true); }
+
+void BM_PressSameVerdictInPlainQt(benchmark::State &state) { pressInPlainQt(state, false); }
 
 // The polygon button's handler, whole: the corners loaded and the pentagon
 // painted on the pixel lattice into the canvas, its repaint requested.
@@ -98,7 +105,18 @@ void BM_PolygonButton(benchmark::State &state)
     QCoreApplication::processEvents();
 }
 
-// The yardstick: the same pentagon through Qt's own aliased rasteriser into
+// The plain window's polygon button: the same pentagon, pixel by pixel from
+// the point test.
+void BM_PolygonInPlainQt(benchmark::State &state)
+{
+    reference::Window window;
+    showAndPaint(window);
+    for (auto _ : state)
+        window.area->drawPentagon();
+    QCoreApplication::processEvents();
+}
+
+// Another yardstick: the same pentagon through Qt's own aliased rasteriser into
 // an image of the drawing area's size, as a canvas sampling pixel centres
 // would draw it.
 void BM_PolygonQtRaster(benchmark::State &state)
@@ -117,11 +135,13 @@ void BM_PolygonQtRaster(benchmark::State &state)
 
 // Several runs each: the ratios compare the fastest (see fastest_reporter.h).
 BENCHMARK(BM_StartupFromDescription)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_StartupInCode)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_StartupInPlainQt)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressOnTheDrawingArea)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PressSameVerdict)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_PressRepaintingOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PressInPlainQt)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PressSameVerdictInPlainQt)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PolygonButton)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PolygonInPlainQt)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PolygonQtRaster)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
@@ -157,9 +177,10 @@ int main(int argc, char *argv[])
                     reporter.real.at(base),
                     reporter.real.at(ours) / reporter.real.at(base));
     };
-    ratio("BM_StartupFromDescription", "BM_StartupInCode");
-    ratio("BM_PressOnTheDrawingArea", "BM_PressRepaintingOnly");
-    ratio("BM_PressSameVerdict", "BM_PressRepaintingOnly");
+    ratio("BM_StartupFromDescription", "BM_StartupInPlainQt");
+    ratio("BM_PressOnTheDrawingArea", "BM_PressInPlainQt");
+    ratio("BM_PressSameVerdict", "BM_PressSameVerdictInPlainQt");
+    ratio("BM_PolygonButton", "BM_PolygonInPlainQt");
     ratio("BM_PolygonButton", "BM_PolygonQtRaster");
     auto cpuGoal = [&](const char *name, const char *what) {
         if (!reporter.cpu.count(name))
