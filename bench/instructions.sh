@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Start-up in instructions, which repeat where wall time is noisy: each
+# program under callgrind on a private Xvfb, from its start until its window
+# is shown, and the program's ratio to each reference. Only the program's
+# own process is counted (a child that D-Bus forks to start a session bus
+# inherits its counts). Build first (scripts/test.sh or cmake --build build).
+#   bench/instructions.sh [BUILD-DIR]
+set -uo pipefail
+
+build="${1:-$(dirname "${BASH_SOURCE[0]}")/../build}"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/x_session.sh"
+start_xvfb 1600x1200
+
+# instructions PROGRAM: its instruction count up to its shown window, and a
+# second besides, for its first frame.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.%p" "$1" >"$work/valgrind.log" 2>&1 &
+    local pid=$!
+    started+=("$pid")
+    timeout 120 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null \
+        || fail "$1 showed no window under callgrind: $(tail -n 5 "$work/valgrind.log")"
+    sleep 1
+    kill -TERM "$pid"
+    wait "$pid"
+    sed -n 's/^summary: //p' "$work/callgrind.$pid"
+}
+
+ours="$(instructions "$build/app/pentagon")"
+echo "instructions from the start to the shown window"
+printf '%-20s %12s\n' pentagon "$ours"
+for reference in reference_pentagon reference_with_icon; do
+    theirs="$(instructions "$build/bench/$reference")"
+    printf '%-20s %12s   pentagon to it: ratio %.3f\n' "$reference" "$theirs" \
+        "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { print a / b }')"
+done
