@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Renders the application icon from its one vector source: PNG images of
 # every size for the desktop, a Windows .ico holding all of them at 32 bits
-# per pixel, and the .ico's images once more as plain RGBA bytes, 8 bits a
-# channel, row by row from the top, which the program gives its window
-# without decoding anything (a decoder would have Qt look through every
-# image format plugin it has). The results are committed, so a build never
+# per pixel, and the .ico's images once more as plain pixels, row by row
+# from the top, each a 32-bit ARGB word stored little-endian (the bytes
+# blue, green, red, alpha), which the program gives its window without
+# decoding anything (a decoder would have Qt look through every image
+# format plugin it has). The results are committed, so a build never
 # needs these tools.
 set -euo pipefail
 
@@ -19,6 +20,6 @@ done
 # Force 32-bit RGBA entries, whatever the pixels happen to need.
 convert "${pngs[@]}" -define icon:format=bmp -type TrueColorAlpha "$icons/pentagon.ico"
 for i in "${!sizes[@]}"; do
-    convert "$icons/pentagon.ico[$i]" -depth 8 "RGBA:$icons/pentagon-${sizes[$i]}.rgba"
+    convert "$icons/pentagon.ico[$i]" -depth 8 "BGRA:$icons/pentagon-${sizes[$i]}.bgra"
 done
 echo "icons: rendered ${sizes[*]}, pentagon.ico and its pixels into $icons"

@@ -97,7 +97,7 @@ TEST(Resources, ApplicationIconHasEverySizeWithThePixelsOfItsImages)
 TEST(Resources, FormAndIconAreStoredUncompressed)
 {
     for (const char *path :
-         {":/forms/TForm1.ui", ":/icons/pentagon-16.rgba", ":/icons/pentagon-256.rgba"}) {
+         {":/forms/TForm1.ui", ":/icons/pentagon-16.bgra", ":/icons/pentagon-256.bgra"}) {
         const QResource resource(QString::fromLatin1(path));
         EXPECT_TRUE(resource.isValid()) << path;
         EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << path;
