@@ -26,15 +26,17 @@ QPoint latticePoint(QPointF position, qreal ratio)
                   latticeOf(devicePixel(position.y(), ratio), ratio));
 }
 
-// A press's position in the widget's logical pixels, unrounded. Qt Widgets
-// hands a widget its press rounded to a whole logical pixel, but keeps the
-// exact position in the window, which the widget lies a whole number of
-// logical pixels into. (An event sent to the widget itself carries its own
-// position as the window's.)
+// A press's position in the widget's logical pixels, unrounded. Qt 6.4's
+// widgets hand a widget its press rounded to a whole logical pixel, but keep
+// the exact position in the window, which the widget lies a whole number of
+// logical pixels into: that whole number is the two positions' difference,
+// rounded, whether the widget's own is rounded (Qt 6.4), exact (later Qt)
+// or mapped by another route that differs in the last bits. (An event sent
+// to the widget itself carries its own position as the window's.)
 QPointF exactPosition(const QMouseEvent &event)
 {
     const QPointF window = event.scenePosition();
-    return window - QPointF(window.toPoint() - event.position().toPoint());
+    return window - QPointF((window - event.position()).toPoint());
 }
 
 } // namespace
