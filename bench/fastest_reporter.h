@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifndef PENTAGON_BENCHMARK_VERSION
+#error "PENTAGON_BENCHMARK_VERSION (Benchmark's major * 100 + minor) must be defined"
+#endif
+
 #ifdef _WIN32
 #include <io.h>
 #define PENTAGON_ISATTY(fd) _isatty(fd)
@@ -30,7 +34,7 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.run_type != Run::RT_Iteration || skipped(run))
                 continue;
             keepFastest(real, run.run_name.function_name, run.GetAdjustedRealTime());
             keepFastest(cpu, run.run_name.function_name, run.GetAdjustedCPUTime());
@@ -39,6 +43,17 @@ public:
     }
 
 private:
+    // A run that stopped with an error, or (from Benchmark 1.8 on, which
+    // says so in one field) was skipped, has no time worth keeping.
+    static bool skipped(const Run &run)
+    {
+#if PENTAGON_BENCHMARK_VERSION >= 108
+        return run.skipped != benchmark::internal::NotSkipped;
+#else
+        return run.error_occurred;
+#endif
+    }
+
     static void keepFastest(std::map<std::string, double> &m, const std::string &name, double t)
     {
         auto [it, added] = m.try_emplace(name, t);

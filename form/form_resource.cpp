@@ -24,11 +24,11 @@ bool RequireDerivedFormResource = false;
 // from their descriptions.
 EResNotFound::EResNotFound(const QString &className)
     : std::runtime_error(
-        QStringLiteral("Form resource %1 not found. For resourceless forms CreateNew "
-                       "constructor must be used. See the global variable "
-                       "RequireDerivedFormResource.")
-            .arg(className)
-            .toStdString())
+          QStringLiteral("Form resource %1 not found. For resourceless forms CreateNew "
+                         "constructor must be used. See the global variable "
+                         "RequireDerivedFormResource.")
+              .arg(className)
+              .toStdString())
 {}
 
 namespace {

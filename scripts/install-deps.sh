@@ -18,17 +18,34 @@ case "${1:-}" in
         ;;
 esac
 
-# The package names of the chosen sections, without comments.
+# The dependencies of the chosen sections, without comments: one a line, a
+# package name or alternatives ("a | b").
 mapfile -t wanted < <(awk -v sections="^($sections)\$" '
-    { sub(/#.*/, ""); gsub(/[[:space:]]/, "") }
+    { sub(/#.*/, ""); gsub(/[[:space:]]/, ""); gsub(/\|/, " | ") }
     /^\[.*\]$/ { section = substr($0, 2, length($0) - 2); next }
     $0 != "" && section ~ sections { print }
 ' "$root/dependencies.txt")
 
+# What is installed: every installed package's name, and every name it
+# provides. A name can be a package of its own in one Debian release and
+# only provided by another package in the next.
+declare -A present=()
+while read -r status names; do
+    [[ "$status" == installed ]] || continue
+    names="${names//,/ }"
+    for name in $names; do
+        [[ "$name" == \(* || "$name" == *\) ]] && continue # a version
+        present["${name%%:*}"]=1
+    done
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package} ${Provides}\n' 2>/dev/null || true)
+
 missing=()
-for package in "${wanted[@]}"; do
-    status="$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
-    [[ "$status" == installed ]] || missing+=("$package")
+for dependency in "${wanted[@]}"; do
+    met=no
+    for name in ${dependency//|/ }; do
+        [[ -n "${present[$name]:-}" ]] && met=yes
+    done
+    [[ "$met" == yes ]] || missing+=("$dependency")
 done
 
 if ((${#missing[@]} == 0)); then
@@ -36,28 +53,36 @@ if ((${#missing[@]} == 0)); then
     exit 0
 fi
 
+listed="$(printf '%s, ' "${missing[@]}")"
+listed="${listed%, }"
 if ((EUID == 0)); then
     as_root=(env DEBIAN_FRONTEND=noninteractive)
 elif command -v sudo >/dev/null; then
     as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 else
-    echo "dependencies: missing ${missing[*]}, and installing them needs root, but there is no sudo." >&2
+    echo "dependencies: missing $listed, and installing them needs root, but there is no sudo." >&2
     echo "dependencies: install them as root, e.g. su -c '$0${1:+ $1}', then run this again as yourself." >&2
     exit 1
 fi
 
-echo "dependencies: installing ${missing[*]}"
+echo "dependencies: installing $listed"
 if ! "${as_root[@]}" apt-get update -q; then
-    echo "dependencies: apt-get update failed; cannot install ${missing[*]}" >&2
+    echo "dependencies: apt-get update failed; cannot install $listed" >&2
     exit 1
 fi
-if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-    # Name the packages that fail on their own, so the message says what to fix.
+# apt-get satisfy takes each line as a dependency, alternatives and
+# provided names included, and installs the first alternative it can.
+if ! "${as_root[@]}" apt-get satisfy -y -q --no-install-recommends "${missing[@]}"; then
+    # Name the dependencies that fail on their own, so the message says what to fix.
     failed=()
-    for package in "${missing[@]}"; do
-        "${as_root[@]}" apt-get install -y -q --no-install-recommends "$package" >/dev/null 2>&1 \
-            || failed+=("$package")
+    for dependency in "${missing[@]}"; do
+        "${as_root[@]}" apt-get satisfy -y -q --no-install-recommends "$dependency" >/dev/null 2>&1 \
+            || failed+=("$dependency")
     done
-    echo "dependencies: could not install ${failed[*]:-${missing[*]}}" >&2
+    if ((${#failed[@]} > 0)); then
+        listed="$(printf '%s, ' "${failed[@]}")"
+        listed="${listed%, }"
+    fi
+    echo "dependencies: could not install $listed" >&2
     exit 1
 fi

@@ -52,9 +52,7 @@ protected:
     {
         return lattice::expectedPicture(
             form->PaintBox1->size(),
-            [&](QPoint p) {
-                return PointInPentagon(corners, {p.x(), p.y()});
-            },
+            [&](QPoint p) { return PointInPentagon(corners, {p.x(), p.y()}); },
             pen,
             White,
             windowColor());

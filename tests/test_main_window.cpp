@@ -85,7 +85,7 @@ TEST_F(MainWindow, FieldsAreTheControlsOfTheirName)
 
 TEST_F(MainWindow, FocusStartsOnThePolygonButtonAndTabMovesBetweenTheButtons)
 {
-    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     EXPECT_EQ(QApplication::focusWidget(), form->BitBtn1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

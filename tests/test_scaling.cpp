@@ -80,9 +80,7 @@ TEST_F(Scaling, EveryDevicePixelShowsItsLatticePoint)
 {
     const QImage onLattice = lattice::expectedPicture(
         form->PaintBox1->size(),
-        [](QPoint p) {
-            return PointInPentagon(DefaultVertices, {p.x(), p.y()});
-        },
+        [](QPoint p) { return PointInPentagon(DefaultVertices, {p.x(), p.y()}); },
         Qt::black,
         Qt::white,
         form->palette().color(QPalette::Window));
@@ -102,9 +100,7 @@ TEST_F(Scaling, ScrolledEveryDevicePixelShowsItsLatticePoint)
     ASSERT_EQ(area.scrollPosition(), QPoint(7, 13));
     const QImage onLattice = lattice::expectedPicture(
         area.areaSize(),
-        [](QPoint p) {
-            return PointInPentagon(DefaultVertices, {p.x(), p.y()});
-        },
+        [](QPoint p) { return PointInPentagon(DefaultVertices, {p.x(), p.y()}); },
         Qt::black,
         Qt::white,
         form->palette().color(QPalette::Window));

@@ -80,9 +80,7 @@ int main(int argc, char *argv[])
     const QSize areaSize(664, 480);
     const QImage onLattice = lattice::expectedPicture(
         areaSize,
-        [](QPoint p) {
-            return PointInPentagon(DefaultVertices, {p.x(), p.y()});
-        },
+        [](QPoint p) { return PointInPentagon(DefaultVertices, {p.x(), p.y()}); },
         pen,
         Qt::white,
         background);
