@@ -20,7 +20,10 @@ Outcome runHarness(const QString &mode, const QString &fontconfig = {})
     if (!fontconfig.isEmpty())
         env.insert(QStringLiteral("FONTCONFIG_FILE"), fontconfig);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // Without a runtime folder Qt warns on standard error, which is checked.
+    // Without a runtime folder Qt warns on standard error, which is checked;
+    // so does Qt 6.8 in a locale whose encoding is not UTF-8 ("C", as in a
+    // bare root or a service), which a desktop's never is.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const QTemporaryDir runtime;
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     process.setProcessEnvironment(env);

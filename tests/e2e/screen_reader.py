@@ -52,14 +52,20 @@ def children(accessible):
     return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
 
 
+# Roles are compared as roles: their names are AT-SPI's to choose (a push
+# button is "push button" in at-spi2-core 2.46, "button" in 2.56).
 def role(accessible):
-    return accessible.getRoleName()
+    return accessible.getRole()
+
+
+def role_names(accessibles):
+    return [accessible.getRoleName() for accessible in accessibles]
 
 
 application = find_application("pentagon")
-frames = [c for c in children(application) if role(c) == "frame"]
+frames = [c for c in children(application) if role(c) == pyatspi.ROLE_FRAME]
 if len(frames) != 1:
-    fail(f"the program's window is not one frame: {[role(c) for c in children(application)]}")
+    fail(f"the program's window is not one frame: {role_names(children(application))}")
 window = frames[0]
 if window.name != "Form1":
     fail(f"the window is named {window.name!r}, not by its caption")
@@ -67,28 +73,36 @@ if not window.description:
     fail("the window has no description")
 
 controls = children(window)
-buttons = {c.name: c for c in controls if role(c) == "push button"}
+buttons = {c.name: c for c in controls if role(c) == pyatspi.ROLE_PUSH_BUTTON}
 if set(buttons) != {"Многоугольник", "Очистить"}:
     fail(f"the push buttons are {sorted(buttons)}")
-canvases = [c for c in controls if role(c) == "canvas"]
+canvases = [c for c in controls if role(c) == pyatspi.ROLE_CANVAS]
 if len(canvases) != 1 or not canvases[0].name or not canvases[0].description:
     fail("the drawing area is not one canvas with a name and a description: "
-         f"{[(role(c), c.name, c.description) for c in controls]}")
+         f"{[(c.getRoleName(), c.name, c.description) for c in controls]}")
 canvas = canvases[0]
 area = canvas.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 if (area.width, area.height) != (664, 480):
     fail(f"the canvas is {area.width}x{area.height}, expected 664x480")
 
-# What a screen reader speaks on: a notification shown, with its name.
+# What a screen reader speaks on: a notification shown, with its name (how
+# Qt before 6.8 can get a text spoken), or an announcement, with its text
+# (Qt 6.8 on). Whichever the Qt in use raises, each verdict is heard once.
 announced = []
 
 
-def on_event(event):
-    if event.source is not None and role(event.source) == "notification" and event.detail1:
+def on_showing(event):
+    if event.source is not None and role(event.source) == pyatspi.ROLE_NOTIFICATION \
+            and event.detail1:
         announced.append(event.source.name)
 
 
-pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing")
+def on_announcement(event):
+    announced.append(str(event.any_data))
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
 
 
 def press_button(name):
@@ -135,9 +149,13 @@ def press_area(x, y, expected):
                     "click", "1"], check=True)
     if not pump(5, lambda: expected in announced):
         fail(f"a press at ({x}, {y}) announced {announced}, expected {expected!r}")
+    # Heard once: a second event for the same press would be spoken twice.
+    pump(0.5)
+    if announced != [expected]:
+        fail(f"a press at ({x}, {y}) announced {announced}, expected {expected!r} once")
 
 
-# Every press is announced, the same verdict again included.
+# Every press is announced once, the same verdict again included.
 press_area(300, 200, "YES")
 press_area(320, 250, "YES")
 press_area(10, 10, "NO")

@@ -65,7 +65,7 @@ while time.monotonic() < end and button is None:
         if application is not None and application.name == "pentagon":
             for frame in application:
                 for control in frame:
-                    if control.getRoleName() == "push button" and control.name == "Многоугольник":
+                    if control.getRole() == pyatspi.ROLE_PUSH_BUTTON and control.name == "Многоугольник":
                         button = control
     time.sleep(0.2)
 if button is None:

@@ -35,6 +35,14 @@ begin_session() {
 }
 begin_session
 
+# The program runs in a UTF-8 locale, as on a desktop. Under a locale of
+# another encoding ("C", as in a bare root or a service) Qt 6.8 switches to
+# C.UTF-8 by itself and says so in four lines on standard error, which is
+# checked for the program's own words.
+if [[ "$(locale charmap 2>/dev/null)" != UTF-8 ]]; then
+    export LC_ALL=C.UTF-8
+fi
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1

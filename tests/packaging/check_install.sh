@@ -77,10 +77,26 @@ deb="$(ls "$work"/deb/*.deb 2>/dev/null | head -n1)"
 [[ -n "$deb" ]] || fail "no .deb was built"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6uitools6 fonts-liberation2; do
-    grep -q "\b$library\b" <<<"$depends" || fail "the package does not depend on $library"
-done
 dpkg-deb -x "$deb" "$work/root" || fail "the package does not unpack"
+# It depends on the design font, and on the package of every library the
+# program links, as the release it was built on names that package (Qt's
+# Core is libqt6core6 on Debian 12, libqt6core6t64 on 13).
+depends_on() { grep -qE "(^|[,|] *)$1( |,|$)" <<<"$depends"; }
+depends_on fonts-liberation2 || fail "the package does not depend on fonts-liberation2"
+needed="$(objdump -p "$work/root/usr/bin/pentagon" | awk '$1 == "NEEDED" { print $2 }')"
+for soname in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 \
+    libQt6UiTools.so.6; do
+    grep -qx "$soname" <<<"$needed" || fail "the program does not link $soname: $needed"
+done
+for soname in $needed; do
+    path="$(ldd "$work/root/usr/bin/pentagon" | awk -v so="$soname" '$1 == so { print $3 }')"
+    [[ -n "$path" ]] || fail "$soname, which the program links, is not found"
+    # Merged /usr: the library's package may name it under /lib or /usr/lib.
+    owner="$( (dpkg-query -S "$path" || dpkg-query -S "${path#/usr}" || dpkg-query -S "/usr$path") \
+        2>/dev/null | head -n 1 | cut -d: -f1)"
+    [[ -n "$owner" ]] || fail "no package holds $path ($soname)"
+    depends_on "$owner" || fail "the package does not depend on $owner, which holds $soname"
+done
 for file in "${expected[@]}"; do
     [[ -f "$work/root/usr/$file" ]] || fail "not in the package: /usr/$file"
 done
