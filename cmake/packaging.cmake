@@ -45,5 +45,8 @@ the answer a press there gets. The interface is in Russian.")
     # platform, which the program loads at run time. dpkg-shlibdeps adds the
     # libraries to this.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-wayland")
+    # What lintian is told of the metainfo, as this release's AppStream
+    # reads it.
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_lintian_overrides.cmake)
 endif()
 include(CPack)

@@ -42,10 +42,24 @@ done
 desktop-file-validate "$work/usr/share/applications/$id.desktop" || fail "desktop entry does not validate"
 grep -qx 'Categories=Education;Math;' "$work/usr/share/applications/$id.desktop" || fail "wrong categories"
 
-# The metainfo validates with a web page and without one; without, it names
-# none, and nothing anywhere points at a placeholder address.
+# The metainfo validates with a web page, and without one but for the web
+# page, which AppStream 1.0 on asks for and lets a component without one
+# lower; without, it names none, and nothing anywhere points at a
+# placeholder address.
 metainfo="$work/usr/share/metainfo/$id.metainfo.xml"
-appstreamcli validate --no-net "$metainfo" || fail "metainfo does not validate"
+# but_homepage validate|validate-tree PATH: AppStream's check, where it
+# says more than that the web page is missing. (Before 1.0 it knows no
+# such issue, and no override of it.)
+but_homepage() {
+    local report
+    report="$(appstreamcli "$1" --no-net "$2" 2>&1)" && return 0
+    if ! grep -q 'url-homepage-missing' <<<"$report"; then
+        echo "$report"
+        return 1
+    fi
+    appstreamcli "$1" --no-net --override=url-homepage-missing=info "$2"
+}
+but_homepage validate "$metainfo" || fail "metainfo does not validate"
 appstreamcli validate --no-net "$build/app/with-homepage/$id.metainfo.xml" \
     || fail "metainfo with a web page does not validate"
 if [[ -z "$(sed -n 's/^PENTAGON_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")" ]]; then
@@ -81,7 +95,7 @@ dpkg-deb -x "$deb" "$work/root" || fail "the package does not unpack"
 # It depends on the design font, and on the package of every library the
 # program links, as the release it was built on names that package (Qt's
 # Core is libqt6core6 on Debian 12, libqt6core6t64 on 13).
-depends_on() { grep -qE "(^|[,|] *)$1( |,|$)" <<<"$depends"; }
+depends_on() { tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | grep -qxF "$1"; }
 depends_on fonts-liberation2 || fail "the package does not depend on fonts-liberation2"
 needed="$(objdump -p "$work/root/usr/bin/pentagon" | awk '$1 == "NEEDED" { print $2 }')"
 for soname in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 \
@@ -109,6 +123,19 @@ dpkg-deb -f "$deb" Description | sed -n 2p | grep -q . || fail "the package has 
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
 grep -v 'running with root privileges' "$work/lintian.log"
 ! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings on the package"
+! grep -q 'unused-override\|mismatched-override' "$work/lintian.log" \
+    || fail "the package tells lintian of a tag it does not raise"
+# What the package tells lintian: at most that the metainfo names no web
+# page, and only where AppStream finds nothing else wanting (lintian's own
+# check, the whole package's metainfo tree, but for the web page).
+overrides="$work/root/usr/share/lintian/overrides/pentagon"
+if [[ -f "$overrides" ]]; then
+    [[ "$(grep -v '^#' "$overrides")" == 'pentagon: appstream-metadata-validation-failed' ]] \
+        || fail "the package overrides more than the missing web page: $(cat "$overrides")"
+    but_homepage validate-tree "$work/root" || fail "the packaged metainfo wants more than a web page"
+    ! appstreamcli validate --no-net "$metainfo" >/dev/null \
+        || fail "the package overrides a tag this AppStream does not raise"
+fi
 # Packaging installs too, into its own stage; removing the install under the
 # prefix afterwards takes that install away, all of it and nothing else.
 mkdir -p "$work/usr/share/kept"
