@@ -51,7 +51,7 @@ mirror="${PENTAGON_DEBIAN_MIRROR:-$(cat /etc/apt/sources.list /etc/apt/sources.l
     | sed 's/#.*//' | grep -oE 'https?://[^ ]*/debian/?( |$)' | grep -v security | head -n 1 \
     | tr -d ' ' || true)}"
 mirror="${mirror:-http://deb.debian.org/debian}"
-cache="${PENTAGON_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pentagon}/debian"
+cache="${PENTAGON_CACHE:-${XDG_CACHE_HOME:-${HOME:?}/.cache}/pentagon}/debian"
 key="$suite-minbase-$(date -u +%Y%m%d)-$(echo "$mirror" | sha256sum | cut -c1-8)"
 tarball="$cache/$key.tar"
 archives="$cache/archives-$suite"
