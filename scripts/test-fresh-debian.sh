@@ -16,7 +16,9 @@
 # be), and the downloaded packages are kept for the next run (apt checks
 # each against the mirror's index before using it). The root itself is new
 # every run and removed after it; PENTAGON_KEEP_ROOT=1 keeps it.
-# PENTAGON_DEBIAN_MIRROR names another mirror.
+# PENTAGON_DEBIAN_MIRROR names another mirror. Where DISPLAY names a local
+# X display (":N"), its socket is there in the root too, so that
+# ./scripts/run.sh can open its window on it.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -120,6 +122,13 @@ if [[ "$as_user" == yes ]]; then
         chown -R newcomer:newcomer /home/newcomer'
 fi
 
+x_socket=""
+display=""
+if [[ "${DISPLAY:-}" =~ ^:([0-9]+)(\.[0-9]+)?$ && -S "/tmp/.X11-unix/X${BASH_REMATCH[1]}" ]]; then
+    x_socket="/tmp/.X11-unix/X${BASH_REMATCH[1]}"
+    display="$DISPLAY"
+fi
+
 step "$suite root ready in $((SECONDS - started)) s; running $* as $user"
 command_started=$SECONDS
 status=0
@@ -127,7 +136,7 @@ status=0
 # download cache are mounted into the root for it alone, and every process
 # the run leaves (X servers, buses) ends with it.
 unshare --mount --pid --fork --kill-child --propagation private \
-    env FRESH="$fresh" ARCHIVES="$archives" SETUP="$setup" RUN_AS="$user" bash -c '
+    env FRESH="$fresh" ARCHIVES="$archives" SETUP="$setup" RUN_AS="$user" X_SOCKET="$x_socket" bash -c '
     set -e
     mount -t proc proc "$FRESH/proc"
     mount --rbind /dev "$FRESH/dev"
@@ -135,6 +144,11 @@ unshare --mount --pid --fork --kill-child --propagation private \
     mount -t sysfs -o ro sysfs "$FRESH/sys"
     mount -t tmpfs tmpfs "$FRESH/run"
     mount --bind "$ARCHIVES" "$FRESH/var/cache/apt/archives"
+    if [[ -n "$X_SOCKET" ]]; then
+        mkdir -p "$FRESH/tmp/.X11-unix"
+        touch "$FRESH$X_SOCKET"
+        mount --bind "$X_SOCKET" "$FRESH$X_SOCKET"
+    fi
     if [[ -n "$SETUP" ]]; then chroot "$FRESH" /bin/bash -ec "$SETUP"; fi
     ids="$(chroot "$FRESH" id -u "$RUN_AS"):$(chroot "$FRESH" id -g "$RUN_AS")"
     status=0
@@ -144,6 +158,7 @@ unshare --mount --pid --fork --kill-child --propagation private \
     exit "$status"
 ' _ env -i HOME="$home" USER="$user" LOGNAME="$user" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM="${TERM:-dumb}" \
-    CI="${CI:-}" bash -c 'cd "$HOME/pentagon" && exec "$@"' _ "$@" || status=$?
+    CI="${CI:-}" ${display:+DISPLAY="$display"} bash -c 'cd "$HOME/pentagon" && exec "$@"' _ "$@" \
+    || status=$?
 step "$* in $suite as $user: exit $status after $((SECONDS - command_started)) s (in all $((SECONDS - started)) s)"
 exit "$status"
