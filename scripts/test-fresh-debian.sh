@@ -105,6 +105,7 @@ if [[ "$as_user" == yes ]]; then
 else
     home=/root
 fi
+[[ "$as_user" == no ]] || chroot "$fresh" useradd --create-home --shell /bin/bash newcomer
 mkdir -p "$fresh$home/pentagon"
 git -C "$root" ls-files -z --cached --others --exclude-standard \
     | while IFS= read -r -d '' file; do [[ -e "$root/$file" ]] && printf '%s\0' "$file"; done \
@@ -116,7 +117,6 @@ if [[ "$as_user" == yes ]]; then
     user=newcomer
     setup='apt-get update -q >/dev/null
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q sudo >/dev/null
-        useradd --create-home --shell /bin/bash newcomer
         echo "newcomer ALL=(ALL:ALL) NOPASSWD: ALL" >/etc/sudoers.d/newcomer
         chmod 440 /etc/sudoers.d/newcomer
         chown -R newcomer:newcomer /home/newcomer'
