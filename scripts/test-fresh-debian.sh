@@ -93,7 +93,10 @@ cleanup() {
 }
 trap cleanup EXIT
 tar -C "$fresh" -xf "$tarball"
+# The host's name and name service, as on the machine the root stands for
+# (sudo looks up the host's name).
 cp /etc/resolv.conf "$fresh/etc/resolv.conf"
+cp /etc/hosts "$fresh/etc/hosts"
 # As in any chroot, packages start no services: there is no init to own them.
 printf '#!/bin/sh\nexit 101\n' >"$fresh/usr/sbin/policy-rc.d"
 chmod 755 "$fresh/usr/sbin/policy-rc.d"
