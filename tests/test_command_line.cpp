@@ -210,10 +210,12 @@ const CommandCase CommandCases[] = {
     {"Wayland and X both unreachable", {}, 1, "",
      "pentagon: cannot open Wayland display nothere; cannot open display :997",
      {"WAYLAND_DISPLAY=nothere", "DISPLAY=:997"}, true},
-    // A warning QT_FATAL_WARNINGS makes fatal is shown before Qt's abort.
+    // A warning QT_FATAL_WARNINGS makes fatal is shown before Qt's abort. In
+    // a UTF-8 locale, as on a desktop: under "C" Qt 6.8's notice that it
+    // switches to C.UTF-8 is the first warning, and fatal itself.
     {"a fatal warning", {}, 0, "",
      "qt.qpa.plugin: Could not find the Qt platform plugin \"nosuch\" in \"\"\n",
-     {"QT_FATAL_WARNINGS=1", "QT_QPA_PLATFORM=nosuch;offscreen"}, false, true},
+     {"QT_FATAL_WARNINGS=1", "QT_QPA_PLATFORM=nosuch;offscreen", "LC_ALL=C.UTF-8"}, false, true},
 #endif
 };
 // clang-format on

@@ -41,9 +41,22 @@ void record(QtMsgType type, const QMessageLogContext &context, const QString &te
                         text});
 }
 
-TEST(StartupMessageHold, ReleasesHeldMessagesWithTheirContextUnchanged)
+// The type plain Qt gives a failed system call's message: Qt 6.4 says it
+// as critical, Qt 6.8 as a warning.
+QtMsgType errnoMessageType()
 {
     received.clear();
+    const QtMessageHandler before = qInstallMessageHandler(record);
+    qErrnoWarning(ENOENT, "Error reading fixed information");
+    qInstallMessageHandler(before);
+    const QtMsgType type = received.at(0).type;
+    received.clear();
+    return type;
+}
+
+TEST(StartupMessageHold, ReleasesHeldMessagesWithTheirContextUnchanged)
+{
+    const QtMsgType errnoType = errnoMessageType();
     const QtMessageHandler before = qInstallMessageHandler(record);
     {
         const StartupMessageHold hold(CommandLine{});
@@ -71,7 +84,7 @@ TEST(StartupMessageHold, ReleasesHeldMessagesWithTheirContextUnchanged)
     EXPECT_EQ(received[0].line, 12);
     EXPECT_EQ(received[0].function, "void read()");
     EXPECT_EQ(received[0].text, QStringLiteral("categorised"));
-    EXPECT_EQ(received[1].type, QtCriticalMsg);
+    EXPECT_EQ(received[1].type, errnoType) << "as plain Qt gives it";
     EXPECT_EQ(received[1].category, std::nullopt) << "no category, not an empty one";
     EXPECT_TRUE(received[1].text.startsWith(QStringLiteral("Error reading fixed information (")))
         << received[1].text.toStdString();
