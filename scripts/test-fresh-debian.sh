@@ -18,7 +18,9 @@
 # every run and removed after it; PENTAGON_KEEP_ROOT=1 keeps it.
 # PENTAGON_DEBIAN_MIRROR names another mirror. Where DISPLAY names a local
 # X display (":N"), its socket is there in the root too, so that
-# ./scripts/run.sh can open its window on it.
+# ./scripts/run.sh can open its window on it. PENTAGON_TEST_DISPLAYS, the
+# displays the tests may take, holds in the root too: its X servers share
+# the host's abstract sockets.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -161,7 +163,9 @@ unshare --mount --pid --fork --kill-child --propagation private \
     exit "$status"
 ' _ env -i HOME="$home" USER="$user" LOGNAME="$user" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM="${TERM:-dumb}" \
-    CI="${CI:-}" ${display:+DISPLAY="$display"} bash -c 'cd "$HOME/pentagon" && exec "$@"' _ "$@" \
+    CI="${CI:-}" ${display:+DISPLAY="$display"} \
+    ${PENTAGON_TEST_DISPLAYS:+PENTAGON_TEST_DISPLAYS="$PENTAGON_TEST_DISPLAYS"} \
+    bash -c 'cd "$HOME/pentagon" && exec "$@"' _ "$@" \
     || status=$?
 step "$* in $suite as $user: exit $status after $((SECONDS - command_started)) s (in all $((SECONDS - started)) s)"
 exit "$status"
