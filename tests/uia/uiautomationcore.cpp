@@ -243,8 +243,8 @@ extern "C" {
 
 __declspec(dllexport) BOOL WINAPI UiaClientsAreListening() { return TRUE; }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseAutomationEvent(IRawElementProviderSimple *provider, EVENTID id)
+__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationEvent(IRawElementProviderSimple *provider,
+                                                             EVENTID id)
 {
     record("event " + std::to_string(id) + " " + describe(provider));
     return S_OK;
@@ -266,16 +266,18 @@ __declspec(dllexport) HRESULT WINAPI UiaRaiseNotificationEvent(
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaHostProviderFromHwnd(HWND, IRawElementProviderSimple **provider)
+__declspec(dllexport) HRESULT WINAPI UiaHostProviderFromHwnd(HWND,
+                                                             IRawElementProviderSimple **provider)
 {
     if (provider)
         *provider = nullptr;
     return E_NOTIMPL;
 }
 
-__declspec(dllexport) LRESULT WINAPI
-    UiaReturnRawElementProvider(HWND, WPARAM, LPARAM, IRawElementProviderSimple *root)
+__declspec(dllexport) LRESULT WINAPI UiaReturnRawElementProvider(HWND,
+                                                                 WPARAM,
+                                                                 LPARAM,
+                                                                 IRawElementProviderSimple *root)
 {
     if (root && !pendingRoot) {
         pendingRoot = root;
