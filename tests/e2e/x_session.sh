@@ -77,9 +77,13 @@ launch_x() {
     fail "$name could not start: $(tail -n 20 "$work/$name.log")"
 }
 
-# start_xvfb WIDTHxHEIGHT: a new Xvfb with one screen of that size.
+# start_xvfb WIDTHxHEIGHT: a new Xvfb with one screen of that size. It
+# never resets: by default an X server resets when its last client leaves,
+# and drops every client still connecting then, so that a window manager
+# or program starting while xprop or xdotool polls and leaves cannot open
+# the display.
 start_xvfb() {
-    launch_x xvfb Xvfb -screen 0 "$1x24" -nolisten tcp
+    launch_x xvfb Xvfb -screen 0 "$1x24" -nolisten tcp -noreset
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$work"
     echo "Xvfb $1 on $DISPLAY"
