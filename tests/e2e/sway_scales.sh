@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The program on a wlroots desktop (sway, headless) at output scales 1, 2,
 # 1.25 and 1.5, natively on Wayland, pressed with a mouse that moves in
-# fractions of a pixel (every press lands on an output pixel's centre). At
-# the whole scales the program draws in the output's own pixels: every pixel
-# of the drawing area shows the colour the point test gives the point a
-# press there tests, and the presses along every edge answer for the pixel
-# pressed. At the fractional ones Qt 6.4 draws at buffer scale 2 and sway
-# scales the picture down (Qt knows neither fractional-scale nor viewporter):
-# every pixel of a colour not the program's, or of another point's, lies on
-# the outline or next to it, every pixel two or more points from the
-# outline shows its point's colour, and every press there answers for it;
-# presses beside the outline are counted. Sway 1.7 with pixman scales the
+# fractions of a pixel (every press lands on an output pixel's centre). How
+# the program draws is read from its Wayland log: Qt 6.4 sets a whole buffer
+# scale (the next whole one at a fractional output scale), Qt 6.8 takes
+# sway 1.10's fractional scale and draws a buffer of the window's size times
+# it, rounded, which a viewport gives the window's size. Where the buffer
+# meets the output pixel for pixel (a whole scale, drawn at that scale) every
+# pixel of the drawing area shows the colour the point test gives the point
+# a press there tests, and the presses along every edge answer for the pixel
+# pressed; a whole output scale must be met so. Otherwise sway scales the
+# picture (by 0.625 or 0.75 from Qt 6.4's buffer scale 2; by 1015.5/1016
+# at 1.5 from Qt 6.8's 1016-pixel-wide buffer of a 677-pixel window): every
+# pixel of a colour not the program's, or of another point's, lies on the
+# outline or next to it, every pixel two or more points from the outline
+# shows its point's colour, and every press there answers for it; presses
+# beside the outline are counted. Sway 1.7 with pixman scales the
 # picture for a 1920x1200 output by picking pixels, for a 2560x1440 one by
 # blending them: 1.5 is tried on the larger, at two window positions one
 # logical pixel apart, which the output's pixels meet differently.
@@ -37,27 +42,62 @@ place_window() {
     read -r wx wy _ _ <<<"$(sway_window "$app_id")"
 }
 
-# The program's buffer scale, from its Wayland log: the last one it set.
-buffer_scale() {
-    grep -o 'set_buffer_scale([0-9]*)' "$work/err.log" | tail -n1 | grep -o '[0-9]*'
+# How the program draws its window, from its Wayland log: "SCALE 1:1" when
+# its buffer is the window's size times SCALE exactly, "SCALE scaled" when
+# the compositor must scale it. With a viewport (Qt 6.8) SCALE is the last
+# fractional scale sway gave the window, and the buffer last attached to the
+# window's surface is compared with the viewport's size; without one (Qt
+# 6.4) it is the last buffer scale set, 1 where none was, as on any surface.
+drawing_scale() {
+    awk -v output="$1" '
+        match($0, /set_buffer_scale\([0-9]+\)/) { buffer = substr($0, RSTART + 17, RLENGTH - 18) }
+        match($0, /preferred_scale\([0-9]+\)/) { fraction = substr($0, RSTART + 16, RLENGTH - 17) / 120 }
+        match($0, /get_viewport\(new id wp_viewport#[0-9]+, wl_surface#[0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), f, /[#,)]/); window = f[4]
+        }
+        match($0, /set_destination\([0-9]+, [0-9]+\)/) {
+            split(substr($0, RSTART + 16, RLENGTH - 17), f, /, /); width = f[1]; height = f[2]
+        }
+        match($0, /create_buffer\(new id wl_buffer#[0-9]+, [0-9]+, [0-9]+, [0-9]+,/) {
+            split(substr($0, RSTART, RLENGTH), f, /[#,]/); size[f[2]] = f[4] + 0 " " f[5] + 0
+        }
+        window != "" && match($0, "wl_surface#" window "\\.attach\\(wl_buffer#[0-9]+,") {
+            split(substr($0, RSTART, RLENGTH), f, /[#,]/); attached = size[f[3]]
+        }
+        END {
+            if (width != "") {
+                exact = attached == width * fraction " " height * fraction
+                print fraction, exact ? "1:1" : "scaled"
+            } else {
+                if (buffer == "") buffer = 1
+                print buffer, buffer == output ? "1:1" : "scaled"
+            }
+        }' "$work/err.log"
 }
 
 # check_at SCALE NAME MODE: the picture once drawn, then a click on every
-# pixel check_output_picture picks, and the answers.
+# pixel check_output_picture picks, and the answers; checked exactly where
+# the program's buffer meets the output pixel for pixel, else near the
+# outline. MODE "exact" requires the former.
 check_at() {
-    local scale="$1" name="$2" mode="$3" buffer area_x area_y presses=() summary=""
-    buffer="$(buffer_scale)"
-    [[ -n "$buffer" ]] || fail "at scale $scale the program set no buffer scale"
+    local scale="$1" name="$2" required="$3" mode buffer fit area_x area_y presses=() summary=""
     area_x=$((wx + 8)) area_y=$((wy + 16))
     for _ in $(seq 20); do
+        # Qt 6.8 draws at the output's whole scale until sway gives it the
+        # fractional one.
+        read -r buffer fit <<<"$(drawing_scale "$scale")"
+        mode=near-outline
+        [[ "$fit" == 1:1 && "$buffer" == "$scale" ]] && mode=exact
         sway_shot "$name"
         summary="$("$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner \
             "$mode" 2>&1)" && break
         sleep 0.3
     done
+    [[ "$mode" == exact || "$required" != exact ]] \
+        || fail "at scale $scale the program draws at $buffer, $fit to the output"
     "$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner "$mode" >/dev/null \
         || fail "at scale $scale the drawing area disagrees with the point test: $summary (see $shots/$name.png)"
-    echo "scale $scale, buffer scale $buffer, window at ($wx, $wy): $summary"
+    echo "scale $scale, drawn at $buffer ($fit), checked $mode, window at ($wx, $wy): $summary"
     mapfile -t presses < <("$check" --presses "$scale" "$buffer" "$area_x" "$area_y")
     ((${#presses[@]} > 100)) || fail "too few pixels to press: ${#presses[@]}"
     for pixel in "${presses[@]}"; do
@@ -99,9 +139,9 @@ run_at() {
     press_output "$(awk -v x="$wx" -v s="$scale" 'BEGIN { print int((x + 61) * s) }')" \
         "$(awk -v y="$wy" -v s="$scale" 'BEGIN { print int((y + 513) * s) }')"
     check_at "$scale" "scale-$scale-at-$wx-$wy" "$mode"
-    # Only the protocol log: the program said nothing itself.
+    # Only the protocol log and Qt's notes: the program said nothing itself.
     local said
-    said="$(grep -v '^\[ *[0-9]*\.[0-9]*\]' "$work/err.log")"
+    said="$(program_said "$work/err.log")"
     [[ -z "$said" ]] || fail "the program said at scale $scale: $said"
 }
 

@@ -12,6 +12,8 @@
 #   sway_shot NAME                   the whole output into $shots/NAME.png
 #   start_pointer WAYLAND_POINTER    the mouse: the test's pointer client
 #   press_output X Y                 a left click on output pixel (X, Y)
+#   program_said LOG                 the program's standard error, less Qt's
+#                                    Wayland log and its stale-ratio notice
 
 # The system user sway runs as when started by root.
 sway_user=nobody
@@ -129,4 +131,16 @@ for view in views(json.load(sys.stdin)):
         print(r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
         break
 ' "$1"
+}
+
+# program_said LOG: what the program wrote to standard error, without the
+# lines of Qt's Wayland log (WAYLAND_DEBUG) and without the notice Qt 6.8
+# gives itself when a window's scale changes while it draws (the output's
+# whole scale first, the fractional one a moment later), "The cached device
+# pixel ratio value was stale on window update": Qt's, about its own cache,
+# and the pictures checked after it are the program's all the same.
+program_said() {
+    grep -v -e '^\[ *[0-9]*\.[0-9]*\]' \
+        -e '^The cached device pixel ratio value was stale on window update\.  Please file a QTBUG which explains how to reproduce\.$' \
+        "$1"
 }

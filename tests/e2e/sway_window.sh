@@ -116,5 +116,6 @@ set_output mode 1920x1080 scale 1
 expect_fitted back "HEADLESS-2 back to 1920x1080 at 1"
 move_to 100 0
 expect_fitted moved-back "moved back to HEADLESS-1"
-[[ ! -s "$work/err.log" ]] || fail "the program said on standard error: $(cat "$work/err.log")"
+said="$(program_said "$work/err.log")"
+[[ -z "$said" ]] || fail "the program said on standard error: $said"
 echo "sway: all checks passed (screenshots in $shots)"
