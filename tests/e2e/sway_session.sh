@@ -135,10 +135,11 @@ for view in views(json.load(sys.stdin)):
 
 # program_said LOG: what the program wrote to standard error, without the
 # lines of Qt's Wayland log (WAYLAND_DEBUG) and without the notice Qt 6.8
-# gives itself when a window's scale changes while it draws (the output's
-# whole scale first, the fractional one a moment later), "The cached device
-# pixel ratio value was stale on window update": Qt's, about its own cache,
-# and the pictures checked after it are the program's all the same.
+# gives itself when a window's scale changes while it draws (at its start,
+# from the output's whole scale to its fractional one; on a move to an
+# output of another scale), "The cached device pixel ratio value was stale
+# on window update": Qt's, about its own cache. What the window shows after
+# it is checked all the same.
 program_said() {
     grep -v -e '^\[ *[0-9]*\.[0-9]*\]' \
         -e '^The cached device pixel ratio value was stale on window update\.  Please file a QTBUG which explains how to reproduce\.$' \
