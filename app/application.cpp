@@ -29,8 +29,6 @@ int runApplication(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.pentagon.Pentagon"));
     useDesignFont();
     RequireDerivedFormResource = true;
-    // The main window has no icon of its own and shows the application's.
-    QApplication::setWindowIcon(applicationIcon());
 
     std::unique_ptr<TForm1> mainForm;
     try {
@@ -40,6 +38,12 @@ int runApplication(int argc, char *argv[])
         return 1;
     }
     Form1 = mainForm.get();
+    // The main window has no icon of its own and shows the application's.
+    // Its window is made before the icon is set: Qt sends the window system
+    // the pixels of an icon known when it makes a window twice, and those of
+    // one set afterwards once.
+    Form1->winId();
+    QApplication::setWindowIcon(applicationIcon());
 
     // Closing the main window, the last one, ends the loop; the window itself
     // is destroyed only after it.
