@@ -17,8 +17,7 @@ check_picture="$2"
 shots="$3"
 mkdir -p "$shots"
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
-wine=/usr/lib/wine/wine64
-name="pentagon-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")-windows-x64"
+windows_packages "$build"
 [[ -f "$build/$name.zip" && -f "$build/$name.exe" ]] || fail "no $name.zip and .exe: run cpack in $build"
 
 start_xvfb 1600x1200

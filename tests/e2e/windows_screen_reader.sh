@@ -21,8 +21,7 @@ client="$3"
 shots="$4"
 mkdir -p "$shots"
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
-wine=/usr/lib/wine/wine64
-name="pentagon-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")-windows-x64"
+windows_packages "$build"
 [[ -f "$build/$name.zip" ]] || fail "no $name.zip: run cpack in $build"
 
 start_xvfb 1600x1200

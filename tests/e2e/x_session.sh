@@ -111,11 +111,20 @@ start_app() {
     [[ -n "$window" ]] || fail "no window named Form1 appeared; program said: $(cat "$work/err.log")"
 }
 
+# The Wine that runs the Windows program.
+wine=/usr/lib/wine/wine64
+
+# windows_packages BUILD-DIR: name, the file name cpack gives the Windows
+# program's zip and installer in that build, without .zip or .exe.
+windows_packages() {
+    name="pentagon-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")-windows-x64"
+}
+
 # start_windows_app PROGRAM.EXE: as start_app, through Wine, and the
 # window's place read (read_geometry). Wine passes the caller's variables
 # on to the program.
 start_windows_app() {
-    /usr/lib/wine/wine64 "$1" >"$work/out.log" 2>"$work/err.log" &
+    "$wine" "$1" >"$work/out.log" 2>"$work/err.log" &
     app_pid=$!
     started+=("$app_pid")
     window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)"
