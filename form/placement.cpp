@@ -5,8 +5,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 
@@ -79,7 +81,10 @@ public:
         window.installEventFilter(this);
         refit.setSingleShot(true);
         refit.setInterval(0);
-        connect(&refit, &QTimer::timeout, this, [this] { place(designed); });
+        connect(&refit, &QTimer::timeout, this, [this] {
+            takeNewOutputScale();
+            place(designed);
+        });
         frameWatch.setInterval(FrameWatchInterval);
         connect(&frameWatch, &QTimer::timeout, this, [this] {
             if (++frameLooks == FrameWatchLooks)
@@ -147,6 +152,25 @@ private:
         }
         if (placed)
             refit.start();
+    }
+
+    // Qt before 6.5 reads a Wayland output's scale only when the window
+    // enters another output: a scale changed under the window leaves it
+    // drawing at the old one, for the compositor to stretch, blurred or
+    // doubled, its pixels no longer the points a press there tests. Made
+    // anew, the window takes the output's scale; the compositor shows it
+    // again where it sees fit.
+    void takeNewOutputScale()
+    {
+        static const bool keepsOldScale =
+            QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+            && QLibraryInfo::version() < QVersionNumber(6, 5);
+        if (!keepsOldScale || !handle || !handle->isVisible() || !watched
+            || handle->devicePixelRatio() == watched->devicePixelRatio())
+            return;
+        window.hide();
+        handle->destroy();
+        window.show();
     }
 
     void placeIfFrameChanged()

@@ -18,7 +18,10 @@
 # beside the outline are counted. Sway 1.7 with pixman scales the
 # picture for a 1920x1200 output by picking pixels, for a 2560x1440 one by
 # blending them: 1.5 is tried on the larger, at two window positions one
-# logical pixel apart, which the output's pixels meet differently.
+# logical pixel apart, which the output's pixels meet differently. The
+# output's scale is also changed under the running program, 1 to 2 to 1.5
+# and back to 1: the window must draw at each new scale as it would had it
+# started there.
 #   sway_scales.sh PENTAGON WAYLAND_POINTER CHECK_OUTPUT_PICTURE SCREENSHOT-FOLDER
 set -uo pipefail
 
@@ -107,12 +110,13 @@ drawing_scale() {
         }' "$work/err.log"
 }
 
-# check_at SCALE NAME MODE: the picture once drawn, then a click on every
-# pixel check_output_picture picks, and the answers; checked exactly where
-# the program's buffer meets the output pixel for pixel, else near the
-# outline. MODE "exact" requires the former.
+# check_at SCALE NAME MODE [PEN]: the picture once drawn, outlined in PEN
+# (black, the first pen), then a click on every pixel check_output_picture
+# picks, and the answers; checked exactly where the program's buffer meets
+# the output pixel for pixel, else near the outline. MODE "exact" requires
+# the former.
 check_at() {
-    local scale="$1" name="$2" required="$3" mode buffer fit area_x area_y presses=() summary=""
+    local scale="$1" name="$2" required="$3" pen="${4:-#000000}" mode buffer fit area_x area_y presses=() summary=""
     area_x=$((wx + form_area_left)) area_y=$((wy + form_area_top))
     for _ in $(seq 20); do
         # Qt 6.8 draws at the output's whole scale until sway gives it the
@@ -121,13 +125,13 @@ check_at() {
         mode=near-outline
         [[ "$fit" == 1:1 && "$buffer" == "$scale" ]] && mode=exact
         sway_shot "$name"
-        summary="$("$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner \
+        summary="$("$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" "$pen" corner \
             "$mode" 2>&1)" && break
         sleep 0.3
     done
     [[ "$mode" == exact || "$required" != exact ]] \
         || fail "at scale $scale the program draws at $buffer, $fit to the output"
-    "$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner "$mode" >/dev/null \
+    "$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" "$pen" corner "$mode" >/dev/null \
         || fail "at scale $scale the drawing area disagrees with the point test: $summary (see $shots/$name.png)"
     echo "scale $scale, drawn at $buffer ($fit), checked $mode, window at ($wx, $wy): $summary"
     mapfile -t presses < <("$check" --presses "$scale" "$buffer" "$area_x" "$area_y")
@@ -141,10 +145,10 @@ check_at() {
     for _ in $(seq 20); do
         sleep 0.3
         sway_shot "$name-pressed"
-        summary="$("$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner \
+        summary="$("$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" "$pen" corner \
             "$mode" "$shots/$name-pressed.png" "${presses[@]}" 2>&1)" && break
     done
-    "$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" '#000000' corner "$mode" \
+    "$check" "$shots/$name.png" "$scale" "$buffer" "$area_x" "$area_y" "$pen" corner "$mode" \
         "$shots/$name-pressed.png" "${presses[@]}" >/dev/null \
         || fail "at scale $scale presses disagree with the pixels pressed: ${summary#*$'\n'} (see $shots/$name-pressed.png)"
     echo "scale $scale: ${summary#*$'\n'}"
@@ -181,7 +185,33 @@ run_at() {
     [[ -z "$said" ]] || fail "the program said at scale $scale: $said"
 }
 
+# scale_changed SCALE MODE: the output's scale changed under the running
+# program, the window moved near the output's corner, the dots wiped with
+# «Очистить» and the picture and presses checked at the new scale. The
+# pentagon is drawn again with the pen the last press left, green.
+scale_changed() {
+    local scale="$1" mode="$2" buffer="" whole
+    whole=$(awk -v s="$scale" 'BEGIN { w = int(s); print w < s ? w + 1 : w }')
+    sway_output_scale "$scale"
+    # Drawn at the new scale: the output's fractional scale, or its whole
+    # one above it (Qt 6.4 knows only whole scales).
+    for _ in $(seq 50); do
+        sleep 0.1
+        read -r buffer _ <<<"$(drawing_scale "$scale")"
+        [[ ("$buffer" == "$scale" || "$buffer" == "$whole") && -n "$(sway_window "$app_id")" ]] && break
+    done
+    [[ "$buffer" == "$scale" || "$buffer" == "$whole" ]] \
+        || fail "the window draws at $buffer after the output's scale changed to $scale"
+    place_window 20 10
+    press_output "$(to_device $((wx + form_clear_x)) "$scale" down)" \
+        "$(to_device $((wy + form_clear_y)) "$scale" down)"
+    check_at "$scale" "changed-to-$scale" "$mode" '#008000'
+}
+
 run_at 1920x1200 1 exact 600 300
+scale_changed 2 exact
+scale_changed 1.5 near-outline
+scale_changed 1 exact
 run_at 1920x1200 2 exact 100 20
 run_at 1920x1200 1.25 near-outline 300 200
 run_at 2560x1440 1.5 near-outline 300 200
