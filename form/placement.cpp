@@ -3,6 +3,7 @@
 #include "drawn_frame.h"
 #include "reachable_layout.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -82,7 +83,8 @@ public:
         refit.setSingleShot(true);
         refit.setInterval(0);
         connect(&refit, &QTimer::timeout, this, [this] {
-            takeNewOutputScale();
+            if (drawsAtOldRatio())
+                remake();
             place(designed);
         });
         frameWatch.setInterval(FrameWatchInterval);
@@ -141,6 +143,7 @@ private:
             disconnect(watched, nullptr, this, nullptr);
         watched = screen;
         if (screen) {
+            madeAtRatio = screen->devicePixelRatio();
             // Connected in the placement's name, so that the disconnection
             // above ends them.
             const auto refitSoon = [this] { refit.start(); };
@@ -154,23 +157,45 @@ private:
             refit.start();
     }
 
-    // Qt before 6.5 reads a Wayland output's scale only when the window
-    // enters another output: a scale changed under the window leaves it
-    // drawing at the old one, for the compositor to stretch, blurred or
-    // doubled, its pixels no longer the points a press there tests. Made
-    // anew, the window takes the output's scale; the compositor shows it
-    // again where it sees fit.
-    void takeNewOutputScale()
+    // Whether the window still draws at a ratio its screen no longer has.
+    // Qt before 6.6 tells no window that its X11 screen's logical DPI
+    // changed (Xft/DPI, which a desktop's settings daemon may change at any
+    // time), and with it the ratio: the window keeps its size in device
+    // pixels and its buffer, both for the old ratio. Qt before 6.5 reads a
+    // Wayland output's scale only when the window enters another output: a
+    // scale changed under the window leaves it drawing at the old one, for
+    // the compositor to stretch. Either way the pixels are no longer the
+    // points a press there tests.
+    bool drawsAtOldRatio() const
     {
-        static const bool keepsOldScale =
-            QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-            && QLibraryInfo::version() < QVersionNumber(6, 5);
-        if (!keepsOldScale || !handle || !handle->isVisible() || !watched
-            || handle->devicePixelRatio() == watched->devicePixelRatio())
-            return;
+        static const QString platform = QGuiApplication::platformName();
+        static const QVersionNumber qt = QLibraryInfo::version();
+        if (!handle || !handle->isVisible() || !watched)
+            return false;
+        if (platform == QLatin1String("xcb"))
+            return qt < QVersionNumber(6, 6) && madeAtRatio != watched->devicePixelRatio();
+        if (platform.startsWith(QLatin1String("wayland")))
+            return qt < QVersionNumber(6, 5)
+                   && handle->devicePixelRatio() != watched->devicePixelRatio();
+        return false;
+    }
+
+    // A platform window made anew takes its screen's ratio; the window
+    // system shows it again (a Wayland compositor where it sees fit).
+    void remake()
+    {
         window.hide();
         handle->destroy();
+        // The size steps the window maps with, for the new ratio.
+        matchSizeSteps(window, window.size());
         window.show();
+        // Qt keeps a window's painting buffer at its size in device pixels
+        // until the size changes in logical ones; one made while Qt scaled
+        // nothing stays so when scaling begins, and would cover only part
+        // of the window.
+        if (QBackingStore *store = window.backingStore())
+            store->resize(window.size());
+        madeAtRatio = watched->devicePixelRatio();
     }
 
     void placeIfFrameChanged()
@@ -232,6 +257,9 @@ private:
     bool placed = false;
     QMargins margins;
     qreal ratio = 0;
+    // The ratio of the screen when the window last came to it or was made
+    // anew.
+    qreal madeAtRatio = 0;
 };
 
 } // namespace
