@@ -158,24 +158,24 @@ private:
     }
 
     // Whether the window still draws at a ratio its screen no longer has.
-    // Qt before 6.6 tells no window that its X11 screen's logical DPI
-    // changed (Xft/DPI, which a desktop's settings daemon may change at any
-    // time), and with it the ratio: the window keeps its size in device
-    // pixels and its buffer, both for the old ratio. Qt before 6.5 reads a
-    // Wayland output's scale only when the window enters another output: a
-    // scale changed under the window leaves it drawing at the old one, for
-    // the compositor to stretch. Either way the pixels are no longer the
+    // An X11 screen's ratio follows its logical DPI (Xft/DPI, which a
+    // desktop's settings daemon may change at any time); Qt 6.4 tells no
+    // window of a change, and Qt 6.8 one that keeps its size in device
+    // pixels all the same: either way the window is left at its old size in
+    // device pixels, drawn for a ratio it no longer has. Qt before 6.5
+    // reads a Wayland output's scale only when the window enters another
+    // output: a scale changed under the window leaves it drawing at the old
+    // one, for the compositor to stretch. The pixels are then no longer the
     // points a press there tests.
     bool drawsAtOldRatio() const
     {
         static const QString platform = QGuiApplication::platformName();
-        static const QVersionNumber qt = QLibraryInfo::version();
         if (!handle || !handle->isVisible() || !watched)
             return false;
         if (platform == QLatin1String("xcb"))
-            return qt < QVersionNumber(6, 6) && madeAtRatio != watched->devicePixelRatio();
+            return madeAtRatio != watched->devicePixelRatio();
         if (platform.startsWith(QLatin1String("wayland")))
-            return qt < QVersionNumber(6, 5)
+            return QLibraryInfo::version() < QVersionNumber(6, 5)
                    && handle->devicePixelRatio() != watched->devicePixelRatio();
         return false;
     }
