@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include "compositor_bounds.h"
 #include "drawn_frame.h"
 #include "reachable_layout.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -212,12 +214,18 @@ private:
         ratio = window.devicePixelRatioF();
         QScreen *screen = screenUnder(window);
         const QRect available = screen->availableGeometry();
+        // The room for the client area: the screen's free area less the
+        // frame; on Wayland no more than the compositor says a window has,
+        // less the decorations it draws itself (KWin's title bar), which
+        // reach the program no other way.
+        QSize room = available.size();
+        if (const std::optional<QSize> bounds = compositorBounds(window))
+            room = room.boundedTo(*bounds);
+        room = room.shrunkBy(margins);
         // The smallest layout without overlaps, as far as the screen has
         // room for it; below that the content scrolls inside the window.
-        window.setMinimumSize(reachableMinimum(layout)
-                                  .boundedTo(available.size().shrunkBy(margins))
-                                  .expandedTo({1, 1}));
-        QSize size = reachableSize(layout, wanted, available.size().shrunkBy(margins));
+        window.setMinimumSize(reachableMinimum(layout).boundedTo(room).expandedTo({1, 1}));
+        QSize size = reachableSize(layout, wanted, room);
         // At a fractional ratio the frame's place and extents reach the
         // program rounded to logical pixels, and may be half of one larger
         // on the screen: a window made to fit keeps one logical pixel to
@@ -225,7 +233,7 @@ private:
         const bool fractional = ratio != std::round(ratio);
         const QRect spared = available.adjusted(0, 0, -1, -1);
         if (size != wanted && fractional)
-            size = reachableSize(layout, wanted, spared.size().shrunkBy(margins));
+            size = reachableSize(layout, wanted, room - QSize(1, 1));
         matchSizeSteps(window, size);
         if (size != window.size())
             window.resize(size);
