@@ -100,15 +100,17 @@ on_kwin() {
             kwin="$work/bin/kwin_wayland"
         fi
         # Drawn with QPainter: the X server has no GL that KWin takes.
-        # Scripts' print() reaches KWin's log as "js: ...".
-        KWIN_COMPOSE=Q QT_LOGGING_RULES="js.debug=true" "$kwin" --x11-display "$DISPLAY" \
+        # Scripts' print() reaches KWin's log as "js: ...". Its caches in
+        # the scratch folder.
+        KWIN_COMPOSE=Q QT_LOGGING_RULES="js.debug=true" XDG_CACHE_HOME="$work/cache" \
+            XDG_DATA_HOME="$work/data" "$kwin" --x11-display "$DISPLAY" \
             --socket pentagon-kwin --width "$ow" --height "$oh" --scale "$scale" \
             --no-lockscreen --no-global-shortcuts --no-kactivities >"$work/kwin.log" 2>&1 &
         started+=($!)
         # Ready once its socket takes clients and its scripting answers.
         scripting() {
-            dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-                org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null | grep -q org.kde.kwin.Scripting
+            [[ "$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+                org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null)" == *org.kde.kwin.Scripting* ]]
         }
         for _ in $(seq 100); do
             [[ -S "$XDG_RUNTIME_DIR/pentagon-kwin" ]] && scripting && break
