@@ -141,13 +141,14 @@ start_xvfb() {
 }
 
 # start_wm [NAME]: Openbox, a window manager that frames windows and
-# reports the frame's size; or the X11 manager of GNOME (mutter) or KDE
-# (kwin), on a session bus of its own, or the tiling i3, their settings in
-# the scratch folder. Waits until it has taken the screen.
+# reports the frame's size; or the X11 manager of GNOME (mutter), KDE
+# (kwin) or Xfce (xfwm4, which reads its settings through xfconfd, started
+# on the bus), on a session bus of its own, or the tiling i3, their settings
+# in the scratch folder. Waits until it has taken the screen.
 start_wm() {
     local wm="${1:-openbox}" bus=""
-    if [[ "$wm" == mutter || "$wm" == kwin ]]; then
-        dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
+    if [[ "$wm" == mutter || "$wm" == kwin || "$wm" == xfwm4 ]]; then
+        XDG_CONFIG_HOME="$work/config" dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
             || fail "no session bus for $wm"
         started+=("$(cat "$work/bus.pid")")
         bus="$(head -n1 "$work/bus")"
@@ -156,6 +157,7 @@ start_wm() {
     openbox) exec openbox --sm-disable ;;
     mutter) exec env DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CONFIG_HOME="$work/config" mutter --x11 --replace --sm-disable ;;
     kwin) exec env DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CONFIG_HOME="$work/config" kwin_x11 --replace ;;
+    xfwm4) exec env DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CONFIG_HOME="$work/config" xfwm4 --replace ;;
     i3)
         printf 'font pango:DejaVu Sans 8\n' >"$work/i3.conf"
         exec env HOME="$work" i3 -c "$work/i3.conf"
@@ -373,6 +375,13 @@ set_output() {
         fi
     fi
     xrandr --output "$name" --mode "$mode" "$@" || fail "xrandr cannot set $name to $mode"
+    # The dummy device reports an output connected once it shows a mode, but
+    # the server goes on reporting the state it last probed ("disconnected",
+    # for an output just turned on) until a client has it probe again. GTK,
+    # and with it xfwm4, leaves a disconnected output out of its monitors:
+    # it would keep every window within the first output. A query probes,
+    # as the monitor's own hot-plug does on a real device.
+    xrandr --query >/dev/null || fail "xrandr cannot probe the outputs"
 }
 
 # monitor_of X Y: the RandR monitor holding the screen point, as
