@@ -11,6 +11,9 @@
 #                 side at ratios 1 and 2, and 1 and 1.5 (a 1366x768 laptop),
 #                 with and without a window manager, the window moved both
 #                 ways;
+#   xfwm4         the same two outputs under Xfce's xfwm4: at ratios 1 and
+#                 1.5, and at 1.5 on both, the window dragged across the
+#                 edge between them and taken onto the second;
 #   resized       the window's one output shrinking to 960x540 and growing
 #                 back under it, with and without a window manager;
 #   maximised     Fluxbox on a 1366x768 laptop at 1.5, the window maximised.
@@ -58,9 +61,9 @@ designed() {
     ) || exit 1
 }
 
-# side_by_side SECOND-MODE RATIO WM(yes|no): a second output of that mode and
-# ratio right of the first; the window opened on the first, moved onto the
-# second and back.
+# side_by_side SECOND-MODE RATIO WM: a second output of that mode and ratio
+# right of the first, under that window manager (start_wm's names, or none);
+# the window opened on the first, moved onto the second and back.
 side_by_side() {
     local mode="$1" ratio="$2" wm="$3"
     local what="1 and $ratio ($mode), window manager: $wm" name="side-$ratio-wm-$wm"
@@ -68,7 +71,7 @@ side_by_side() {
         begin_session
         start_xorg
         set_output DUMMY1 "$mode" --right-of DUMMY0
-        [[ "$wm" == yes ]] && start_wm
+        [[ "$wm" == none ]] || start_wm "$wm"
         export QT_SCREEN_SCALE_FACTORS="DUMMY0=1;DUMMY1=$ratio"
         start_app "$pentagon"
         expect_usable "$name-opened" "$what, opened" 1
@@ -78,6 +81,40 @@ side_by_side() {
         expect_usable "$name-back" "$what, moved back to 1" 1
         move_to 2000 60
         expect_usable "$name-again" "$what, at $ratio again" "$ratio"
+    ) || exit 1
+}
+
+# across WM RATIO: a 1366x768 output right of the first, both at the ratio
+# (QT_SCALE_FACTOR), under that window manager; the window opened on the
+# first and, as soon as it has settled, dragged across the edge between
+# them, the most of it on the second: the window moves onto the second, its
+# frame at that output's left edge, by as far as the frame must to be
+# wholly on it; then moved back to the first, and across again.
+across() {
+    local wm="$1" ratio="$2"
+    local what="$wm, 1920x1080 and 1366x768 at $ratio" name="across-$wm-$ratio"
+    # drag_across NAME WHAT: the frame from the first output onto both, most
+    # of it on the second; it ends at the second's left edge, or within one
+    # logical pixel of it, which the frame's extents may be rounded by at a
+    # fractional ratio.
+    drag_across() {
+        move_to 1700 60
+        expect_usable "$1" "$2" "$ratio"
+        ((frame_left < 1920 + $(to_device 1 "$ratio"))) \
+            || fail "$2: the frame's left edge at $frame_left, not at the second output's 1920"
+    }
+    (
+        begin_session
+        start_xorg
+        set_output DUMMY1 1366x768 --right-of DUMMY0
+        start_wm "$wm"
+        export QT_SCALE_FACTOR="$ratio"
+        start_app "$pentagon"
+        wait_settled ""
+        drag_across "$name-across" "$what, dragged across the edge"
+        move_to 100 60
+        expect_usable "$name-back" "$what, moved back to the first" "$ratio"
+        drag_across "$name-again" "$what, dragged across again"
     ) || exit 1
 }
 
@@ -131,10 +168,15 @@ designed)
     designed 1920x1080 1.5 Xft.dpi
     ;;
 side-by-side)
-    side_by_side 1920x1080 2 no
-    side_by_side 1920x1080 2 yes
-    side_by_side 1366x768 1.5 yes
-    side_by_side 1366x768 1.5 no
+    side_by_side 1920x1080 2 none
+    side_by_side 1920x1080 2 openbox
+    side_by_side 1366x768 1.5 openbox
+    side_by_side 1366x768 1.5 none
+    across openbox 1.5
+    ;;
+xfwm4)
+    across xfwm4 1.5
+    side_by_side 1366x768 1.5 xfwm4
     ;;
 resized)
     resized yes
