@@ -24,12 +24,13 @@ command -v dbus-send >/dev/null || fail "dbus-send is missing (package dbus-bin)
 
 # kwin_window: KWin's frame and the program's client area, as FX FY FW FH
 # CX CY CW CH in logical output pixels, from a script run in KWin; nothing
-# while KWin has no window named Form1.
+# while KWin has no window named Form1. KWin 6 (Debian 13) names a loaded
+# script's object and the list of windows otherwise than KWin 5 (Debian 12).
 queries=0
 kwin_window() {
     local token="pentagon-window-$((++queries))" id
     cat >"$work/window.js" <<SCRIPT
-var windows = workspace.clientList();
+var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
 for (var i = 0; i < windows.length; ++i) {
     var f = windows[i].frameGeometry, c = windows[i].bufferGeometry;
     if (windows[i].caption == "Form1")
@@ -41,7 +42,9 @@ SCRIPT
         org.kde.kwin.Scripting.loadScript string:"$work/window.js" string:"$token" \
         | awk '/int32/ { print $2 }')"
     [[ -n "$id" ]] || fail "KWin did not load its script"
-    dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null \
+    dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" org.kde.kwin.Script.run \
+        >/dev/null 2>&1 \
+        || dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null \
         || fail "KWin did not run its script"
     for _ in $(seq 50); do
         grep -q "$token end" "$work/kwin.log" && break

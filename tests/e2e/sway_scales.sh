@@ -50,7 +50,9 @@ place_window() {
 # How the program draws its window, from its Wayland log: "SCALE 1:1" when
 # its buffer is the window's size times SCALE exactly, "SCALE scaled" when
 # the compositor must scale it. Only the window's own surface counts, the
-# one its xdg_toplevel was made of: the pointer's cursor is a surface of
+# last one an xdg_toplevel was made of that drew a buffer (the program asks
+# for the room a window has through a toplevel that never draws, on a
+# connection of its own, in the same log): the pointer's cursor is a surface of
 # its own, with a buffer scale of its own (1 where no cursor theme is
 # installed and Qt 6.4 draws its own cursor). With a viewport (Qt 6.8) SCALE
 # is the last fractional scale sway gave the window's surface, and the
@@ -73,11 +75,11 @@ drawing_scale() {
         /create_surface\(new id wl_surface[@#]/ {
             surface = id("wl_surface")
             delete buffer_scale[surface]; delete destination[surface]
-            delete fraction[surface]; delete attached[surface]
+            delete fraction[surface]; delete attached[surface]; delete toplevel[surface]
             if (surface == window) window = ""
         }
         /get_xdg_surface\(new id xdg_surface[@#]/ { surface_of[id("xdg_surface")] = id("wl_surface") }
-        /xdg_surface[@#][0-9]+\.get_toplevel\(/ { window = surface_of[id("xdg_surface")] }
+        /xdg_surface[@#][0-9]+\.get_toplevel\(/ { toplevel[surface_of[id("xdg_surface")]] = 1 }
         /wl_surface[@#][0-9]+\.set_buffer_scale\(/ && numbers("set_buffer_scale", n) == 1 {
             buffer_scale[id("wl_surface")] = n[1]
         }
@@ -95,7 +97,11 @@ drawing_scale() {
             split(substr($0, RSTART + 2, RLENGTH - 3), n, /, /)
             size[id("wl_buffer")] = n[2] + 0 " " n[3] + 0
         }
-        /wl_surface[@#][0-9]+\.attach\(wl_buffer[@#]/ { attached[id("wl_surface")] = size[id("wl_buffer")] }
+        /wl_surface[@#][0-9]+\.attach\(wl_buffer[@#]/ {
+            surface = id("wl_surface")
+            attached[surface] = size[id("wl_buffer")]
+            if (surface in toplevel) window = surface
+        }
         END {
             if (window == "") { print "none", "unknown"; exit }
             if (window in destination) {
