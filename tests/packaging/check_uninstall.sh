@@ -390,10 +390,19 @@ if ((EUID == 0)); then
 else
     as_user=()
 fi
+# Ninja, run as root by the cases before, writes its logs anew now and then
+# (it compacts them), as root's: the other user gets them back first.
+build_for_runner() {
+    if ((${#runner[@]} && EUID == 0)); then
+        chown nobody:nogroup "$build"/.ninja_log "$build"/.ninja_deps 2>/dev/null || true
+    fi
+}
 install_as() {
+    build_for_runner
     (cd "$from" && "${runner[@]}" cmake --install "$build" --prefix "$arg") >"$log/install.log" 2>&1
 }
 remove_as() {
+    build_for_runner
     (cd "$c" && "${runner[@]}" cmake --build "$build" --target uninstall) >"$log/uninstall.log" 2>&1
 }
 label=identity
