@@ -58,6 +58,17 @@ SCRIPT
     }' "$work/kwin.log"
 }
 
+# kwin_output: KWin's outputs as it describes them on D-Bus (the same
+# words in KWin 5 and 6), one a line: NAME WIDTH HEIGHT SCALE, the size in
+# logical pixels.
+kwin_output() {
+    dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation \
+        | awk '/^Screen [0-9]+:$/ { name = ""; geometry = "" }
+            /^Name: / { name = $2 }
+            /^Geometry: / { split($2, g, /[,x]/); geometry = g[3] " " g[4] }
+            /^Scale: / && name != "" && geometry != "" { print name, geometry, $2 }'
+}
+
 # read_window: fx ... ch as kwin_window gives them, once they have stayed
 # the same for three readings 0.15 s apart; at most 10 s.
 read_window() {
@@ -102,6 +113,19 @@ on_kwin() {
             cp "$(command -v kwin_wayland)" "$work/bin/kwin_wayland"
             kwin="$work/bin/kwin_wayland"
         fi
+        # KWin 6 sets an output's scale from the output configuration it
+        # keeps in XDG_CONFIG_HOME; for an output it has none for it picks
+        # one from the output's physical size, which the nested window has
+        # not, and that is 1 whatever --scale asked. The configuration
+        # names the one nested output with the scale asked; KWin 5 reads
+        # no such file and takes --scale.
+        mkdir -p "$XDG_CONFIG_HOME"
+        cat >"$XDG_CONFIG_HOME/kwinoutputconfig.json" <<CONFIG
+[
+  {"name": "outputs", "data": [{"connectorName": "X11-0", "scale": $scale}]},
+  {"name": "setups", "data": []}
+]
+CONFIG
         # Drawn with QPainter: the X server has no GL that KWin takes.
         # Scripts' print() reaches KWin's log as "js: ...". Its caches in
         # the scratch folder.
@@ -121,7 +145,15 @@ on_kwin() {
         done
         [[ -S "$XDG_RUNTIME_DIR/pentagon-kwin" ]] && scripting \
             || fail "KWin did not start: $(cat "$work/kwin.log")"
-        echo "$what: KWin's output ${ow}x$oh on $DISPLAY"
+        # The output as KWin has it: the size asked, in logical pixels, at
+        # the scale asked.
+        local outputs
+        outputs="$(kwin_output)"
+        echo "$what: KWin's outputs (name, logical size, scale): $outputs"
+        [[ "$(wc -l <<<"$outputs")" == 1 ]] && awk -v w="$ow" -v h="$oh" -v s="$scale" \
+            '$2 == w && $3 == h && $4 == s { ok = 1 } END { exit !ok }' <<<"$outputs" \
+            || fail "$what: KWin did not make one ${ow}x$oh output at scale $scale: ${outputs:-none}"
+        echo "$what: KWin's output ${ow}x$oh at scale $scale on $DISPLAY"
         # The program on KWin's Wayland socket only.
         env -u DISPLAY WAYLAND_DISPLAY=pentagon-kwin QT_QPA_PLATFORM=wayland \
             "$pentagon" >"$work/out.log" 2>"$work/err.log" &
