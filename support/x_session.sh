@@ -286,7 +286,8 @@ shots="${shots:-}"
 area_x() { echo $((left + form_area_left + $1)); }
 area_y() { echo $((top + form_area_top + $1)); }
 
-shot() { import -window root "$shots/$1.png" || fail "screenshot $1 failed"; }
+# Without the bell import rings once done, which mutter plays as a sound.
+shot() { import -silent -window root "$shots/$1.png" || fail "screenshot $1 failed"; }
 
 # The colour of a screen pixel of a screenshot, as #RRGGBB.
 pixel() {
@@ -461,14 +462,29 @@ expect_usable() {
     # over: green, or red before the pentagon was ever drawn.
     local dot_x=$((form_area_left + 300)) dot_y=$((form_area_top + 150)) dot=""
     click_screen "$(xp "$dot_x")" "$(yp "$dot_y")"
-    for _ in $(seq 30); do
+    local look own=""
+    for look in $(seq 30); do
         shot "$name-dot"
         dot="$(pixel "$name-dot" "$(xp "$dot_x")" "$(yp "$dot_y")")"
         [[ "$dot" =~ ^#(008000|FF0000)$ ]] && break
+        # mutter, short of the processor, now and then leaves the window's
+        # first change after it was shown off the screen until it next
+        # repaints the window's frame. Where the window's own pixels show
+        # the dot, the pointer passes over the frame's buttons, which
+        # mutter repaints, and back.
+        if ((look == 10)); then
+            import -silent -window "$window" "$shots/$name-own.png" || fail "screenshot $name-own failed"
+            own="$(pixel "$name-own" "$(to_device "$dot_x" "$ratio" down)" "$(to_device "$dot_y" "$ratio" down)")"
+            if [[ "$own" =~ ^#(008000|FF0000)$ ]]; then
+                echo "$what: the window shows its dot, the screen not yet: the frame repainted"
+                xdotool mousemove --sync $((frame_right - 12)) $((frame_top + 12)) sleep 0.2 \
+                    mousemove --sync "$(xp "$dot_x")" "$(yp "$dot_y")"
+            fi
+        fi
         sleep 0.1
     done
     [[ "$dot" =~ ^#(008000|FF0000)$ ]] \
-        || fail "$what: a press on the drawing area left no dot (see $shots/$name-dot.png)"
+        || fail "$what: a press on the drawing area left no dot on the screen (see $shots/$name-dot.png)${own:+, the pixel in the window itself $own}"
     click_screen "$(xp "$form_polygon_x")" "$(yp "$row")"
     expect_screen_pixel "$(xp "$dot_x")" "$(yp "$dot_y")" "#FFFFFF" "$what: «Многоугольник» draws the pentagon"
     shot "$name"
