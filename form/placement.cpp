@@ -130,6 +130,10 @@ public:
                 // Made as large as the screen in an axis by the manager in
                 // its first seconds on it: the size asked for, as it fits.
                 place(requested);
+            else if (frameWatch.isActive() && event->type() == QEvent::Resize && takeCut())
+                // Cut by the compositor to the output it shows the window
+                // on: laid out for that room, wider by the scroll bar.
+                place(requested);
             else
                 placeIfFrameChanged();
         }
@@ -144,6 +148,7 @@ private:
         if (watched)
             disconnect(watched, nullptr, this, nullptr);
         watched = screen;
+        cut = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (screen) {
             madeAtRatio = screen->devicePixelRatio();
             // Connected in the placement's name, so that the disconnection
@@ -200,6 +205,37 @@ private:
         madeAtRatio = watched->devicePixelRatio();
     }
 
+    // A Wayland compositor may cut a new window to the output it shows it
+    // on (mutter does, to the output's height), and so tell the program how
+    // much room there is where the screen Qt reports is larger than that
+    // output: Qt 6.4 takes mutter's output at scale 2 for one of twice its
+    // size. The cut length, in each axis where the window came out smaller
+    // than the program asked, is the room there from then on. False when
+    // there is nothing new to place the window by.
+    bool takeCut()
+    {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+            || window.windowState() != Qt::WindowNoState)
+            return false;
+        const QSize size = window.size();
+        if (size.width() >= asked.width() && size.height() >= asked.height())
+            return false;
+        // The size the window was cut to once more: mutter repeats it as it
+        // activates the new window, in answer to a request it had not seen
+        // yet. Asked again, once, before it counts as a cut.
+        if (size == cutSize && !askedAgain) {
+            askedAgain = true;
+            return true;
+        }
+        cutSize = size;
+        const QSize room(size.width() < asked.width() ? size.width() : cut.width(),
+                         size.height() < asked.height() ? size.height() : cut.height());
+        if (room == cut)
+            return false;
+        cut = room;
+        return true;
+    }
+
     void placeIfFrameChanged()
     {
         if (drawnFrameMargins(window) != margins)
@@ -225,6 +261,8 @@ private:
         // The smallest layout without overlaps, as far as the screen has
         // room for it; below that the content scrolls inside the window.
         window.setMinimumSize(reachableMinimum(layout).boundedTo(room).expandedTo({1, 1}));
+        // Within what a compositor's cut of the new window left it.
+        room = room.boundedTo(cut);
         QSize size = reachableSize(layout, wanted, room);
         // At a fractional ratio the frame's place and extents reach the
         // program rounded to logical pixels, and may be half of one larger
@@ -235,6 +273,7 @@ private:
         if (size != wanted && fractional)
             size = reachableSize(layout, wanted, room - QSize(1, 1));
         matchSizeSteps(window, size);
+        asked = size;
         if (size != window.size())
             window.resize(size);
         const QRect frame = QRect(window.geometry().topLeft(), size).marginsAdded(margins);
@@ -253,6 +292,12 @@ private:
     // The size the window had when first shown, before any window manager
     // acted on it.
     QSize requested;
+    // The size the program last asked for, and the room a compositor's cut
+    // left it (see takeCut).
+    QSize asked;
+    QSize cut{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    QSize cutSize;
+    bool askedAgain = false;
     QWindow *handle = nullptr;
     QScreen *watched = nullptr;
     QTimer refit;

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real window as a Wayland client of GNOME's mutter, nested in an Xvfb
+# (whose screenshots and xdotool reach mutter's output), on a 1920x1080
+# output at scale 1 and 2. At 1 the designed size fits; at 2 the output is
+# 960x540 and too short: mutter cuts the new window to its height, and the
+# window, as tall as that, is wider by its vertical scroll bar, so that no
+# bar covers the drawing area's right edge. Qt 6.4 reports mutter's output
+# at 2 at twice its size, so that the cut is what tells the program the
+# room. Presses on the drawing area answer for the point they hit.
+#   mutter_wayland.sh PENTAGON SCREENSHOT-FOLDER
+set -uo pipefail
+
+pentagon="$1"
+shots="$2"
+mkdir -p "$shots"
+# shellcheck source=../../support/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/x_session.sh"
+
+# The instruction's bar, the topmost of the window's two blue bars.
+bar_colour="#308CC6"
+read -r label_x label_y _ <<<"${form_geometry[Label3]}"
+
+# bars NAME: the box "WIDTHxHEIGHT+LEFT+TOP" around every pixel of the
+# bars' colour in the screenshot.
+bars() {
+    convert "$shots/$1.png" -fill black +opaque "$bar_colour" -fill white -opaque "$bar_colour" \
+        -format "%@" info: 2>/dev/null
+}
+
+nested() {
+    local scale="$1" what="mutter (Wayland), 1920x1080 at $1" name="mutter-wayland-$1"
+    (
+        begin_session
+        start_xvfb 1920x1080
+        dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
+            || fail "no session bus for mutter"
+        started+=("$(cat "$work/bus.pid")")
+        # mutter's nested output: its size and scale as mutter's own tests
+        # set them.
+        env DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")" XDG_CONFIG_HOME="$work/config" \
+            MUTTER_DEBUG_DUMMY_MODE_SPECS=1920x1080 MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
+            mutter --nested --wayland --no-x11 --wayland-display=wayland-pentagon >"$work/wm.log" 2>&1 &
+        started+=($!)
+        for _ in $(seq 100); do
+            [[ -S "$XDG_RUNTIME_DIR/wayland-pentagon" ]] && break
+            sleep 0.1
+        done
+        [[ -S "$XDG_RUNTIME_DIR/wayland-pentagon" ]] || fail "mutter did not start: $(cat "$work/wm.log")"
+        QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-pentagon "$pentagon" >"$work/out.log" 2>"$work/err.log" &
+        app_pid=$!
+        started+=("$app_pid")
+        # Shown once its bars are; settled once they stay put for three
+        # screenshots (mutter cuts the window and activates it, and the
+        # window answers, in its first second).
+        local box="" last="" same=0
+        for _ in $(seq 100); do
+            kill -0 "$app_pid" 2>/dev/null || fail "$what: the program ended: $(cat "$work/err.log")"
+            shot "$name"
+            box="$(bars "$name")"
+            if [[ "$box" == "$last" && "$box" != 0x0+0+0 && "$box" != 1x1+0+0 ]]; then
+                ((++same >= 2)) && break
+            else
+                same=0
+            fi
+            last="$box"
+            sleep 0.2
+        done
+        ((same >= 2)) || fail "$what: the window did not show or settle (see $shots/$name.png)"
+        # The window's top left corner on the screen, from the instruction's.
+        local bar_left bar_top
+        IFS='x+' read -r _ _ bar_left bar_top <<<"$box"
+        left=$((bar_left - $(to_device "$label_x" "$scale")))
+        top=$((bar_top - $(to_device "$label_y" "$scale")))
+        echo "$what: the window's content at ($left, $top)"
+        xp() { echo $((left + $(to_device "$1" "$scale" down))); }
+        # mutter draws the pointer into its output: moved off the window
+        # after a press, so that it hides no pixel read.
+        press_at() {
+            click_screen "$1" "$2"
+            xdotool mousemove --sync 1900 1060
+        }
+        yp() { echo $((top + $(to_device "$1" "$scale" down))); }
+        # At 2 no press near the drawing area's bottom edge: the window is
+        # shorter than designed, and the area scrolls.
+        local presses=("300 60 #FF0000" "300 150 #FF0000" "$((form_area_width - 4)) 150 #FF0000")
+        ((scale == 1)) && presses+=("150 $((form_area_height - 4)) #FF0000")
+        local press x y want
+        for press in "${presses[@]}"; do
+            read -r x y want <<<"$press"
+            press_at "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))"
+            expect_screen_pixel "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))" "$want" \
+                "$what: a press on point ($x, $y) of the drawing area"
+        done
+        shot "$name"
+        echo "$what: ${#presses[@]} presses answered where they hit"
+    ) || exit 1
+}
+
+nested 1
+nested 2
+echo "mutter Wayland: all checks passed (screenshots in $shots)"
