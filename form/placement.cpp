@@ -203,6 +203,13 @@ private:
         if (QBackingStore *store = window.backingStore())
             store->resize(window.size());
         madeAtRatio = watched->devicePixelRatio();
+        // A new window to the window system, which may cut or maximise it
+        // as any it has just seen: watched for its first seconds again.
+        cut = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        cutSize = QSize();
+        askedAgain = false;
+        frameLooks = 0;
+        frameWatch.start();
     }
 
     // A Wayland compositor may cut a new window to the output it shows it

@@ -6,7 +6,8 @@
 # window, as tall as that, is wider by its vertical scroll bar, so that no
 # bar covers the drawing area's right edge. Qt 6.4 reports mutter's output
 # at 2 at twice its size, so that the cut is what tells the program the
-# room. Presses on the drawing area answer for the point they hit.
+# room. The same again at 2 with the output's scale changed from 1 under the
+# running program. Presses on the drawing area answer for the point they hit.
 #   mutter_wayland.sh PENTAGON SCREENSHOT-FOLDER
 set -uo pipefail
 
@@ -27,8 +28,29 @@ bars() {
         -format "%@" info: 2>/dev/null
 }
 
+# nested SCALE [START]: the checks at SCALE; with START, mutter and the
+# program start at that scale, and the output's scale is changed to SCALE
+# under the running program (through mutter's DisplayConfig, as GNOME's
+# settings change it) once its window has shown.
+# output_scale SCALE: mutter's one output at that scale, its mode kept.
+output_scale() {
+    local state serial connector mode
+    state="$(DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")" gdbus call --session \
+        --dest org.gnome.Mutter.DisplayConfig --object-path /org/gnome/Mutter/DisplayConfig \
+        --method org.gnome.Mutter.DisplayConfig.GetCurrentState)" || fail "mutter tells no display state"
+    serial="$(grep -o '^(uint32 [0-9]*' <<<"$state" | grep -o '[0-9]*$')"
+    connector="$(grep -o "(('[^']*'" <<<"$state" | head -n1 | tr -d "(')")"
+    mode="$(grep -o "'[0-9]*x[0-9]*@[0-9.]*'" <<<"$state" | head -n1 | tr -d "'")"
+    DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")" gdbus call --session \
+        --dest org.gnome.Mutter.DisplayConfig --object-path /org/gnome/Mutter/DisplayConfig \
+        --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
+        "$serial" 1 "[(0, 0, $scale.0, 0, true, [('$connector', '$mode', {})])]" "{}" >/dev/null \
+        || fail "mutter did not take the scale $scale for $connector ($mode)"
+}
+
 nested() {
-    local scale="$1" what="mutter (Wayland), 1920x1080 at $1" name="mutter-wayland-$1"
+    local scale="$1" start="${2:-$1}" what="mutter (Wayland), 1920x1080 at $1" name="mutter-wayland-$1"
+    [[ "$start" == "$scale" ]] || what+=", changed from $start" name+="-from-$start"
     (
         begin_session
         start_xvfb 1920x1080
@@ -38,7 +60,7 @@ nested() {
         # mutter's nested output: its size and scale as mutter's own tests
         # set them.
         env DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")" XDG_CONFIG_HOME="$work/config" \
-            MUTTER_DEBUG_DUMMY_MODE_SPECS=1920x1080 MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
+            MUTTER_DEBUG_DUMMY_MODE_SPECS=1920x1080 MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$start" \
             mutter --nested --wayland --no-x11 --wayland-display=wayland-pentagon >"$work/wm.log" 2>&1 &
         started+=($!)
         for _ in $(seq 100); do
@@ -49,6 +71,14 @@ nested() {
         QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-pentagon "$pentagon" >"$work/out.log" 2>"$work/err.log" &
         app_pid=$!
         started+=("$app_pid")
+        if [[ "$start" != "$scale" ]]; then
+            for _ in $(seq 100); do
+                shot "$name"
+                [[ "$(bars "$name")" != 0x0+0+0 ]] && break
+                sleep 0.1
+            done
+            output_scale "$scale"
+        fi
         # Shown once its bars are; settled once they stay put for three
         # screenshots (mutter cuts the window and activates it, and the
         # window answers, in its first second).
@@ -98,4 +128,5 @@ nested() {
 
 nested 1
 nested 2
+nested 2 1
 echo "mutter Wayland: all checks passed (screenshots in $shots)"
