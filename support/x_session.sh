@@ -175,13 +175,21 @@ start_wm() {
 # there is one, within that many seconds, while the program runs. A search
 # ends with an X error when a window it looks at goes away meanwhile (Wine
 # makes and drops windows of its own while a program starts): it is made
-# again until the time is up.
+# again until the time is up. mutter 44 and later draw a window's frame in a
+# client of their own (mutter-x11-frames) whose frame window bears the same
+# name, the program's window inside it: a window marked _MUTTER_FRAME_FOR
+# is such a frame, never the program's.
 find_main_window() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + $1)) found candidate
     window=""
     while [[ -z "$window" ]] && ((SECONDS < deadline)) && kill -0 "$app_pid" 2>/dev/null; do
-        window="$(timeout $((deadline - SECONDS + 1)) xdotool search --sync --onlyvisible --name '^Form1$' \
-            2>/dev/null | head -n1 || true)"
+        found="$(timeout $((deadline - SECONDS + 1)) xdotool search --sync --onlyvisible --name '^Form1$' \
+            2>/dev/null || true)"
+        for candidate in $found; do
+            xprop -id "$candidate" _MUTTER_FRAME_FOR 2>/dev/null | grep -q 'window id' && continue
+            window="$candidate"
+            break
+        done
         [[ -n "$window" ]] || sleep 0.1
     done
 }
