@@ -422,6 +422,43 @@ start_fluxbox() {
     fail "fluxbox did not start: $(cat "$work/wm.log")"
 }
 
+# settled_reading COMMAND [BEFORE]: what COMMAND prints, once it is no
+# longer BEFORE (a reading taken before a change) and has then stayed the
+# same for three readings 0.15 s apart; at most 10 s; empty while COMMAND
+# prints nothing. For window systems whose windows the X tools cannot read.
+settled_reading() {
+    local command="$1" before="${2:-}" now="" last="" same=0
+    for _ in $(seq 66); do
+        now="$("$command")" || exit 1
+        if [[ -n "$now" && "$now" != "$before" ]]; then
+            before=""
+            if [[ "$now" == "$last" ]]; then
+                ((++same >= 2)) && break
+            else
+                same=0
+            fi
+            last="$now"
+        fi
+        sleep 0.15
+    done
+    echo "$now"
+}
+
+# expect_area_presses CLICK PRESS...: each PRESS "X Y COLOUR" a click (the
+# command CLICK, given screen coordinates) on point (X, Y) of the drawing
+# area, whose screen pixel must then show COLOUR; the caller's xp and yp
+# give the screen coordinates of the window's points, its $what names it.
+expect_area_presses() {
+    local click="$1" press x y want
+    shift
+    for press in "$@"; do
+        read -r x y want <<<"$press"
+        "$click" "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))"
+        expect_screen_pixel "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))" "$want" \
+            "$what: a press on point ($x, $y) of the drawing area"
+    done
+}
+
 # expect_usable NAME WHAT RATIO: the window as a user meets it, at that
 # device-pixel ratio, on the RandR monitor under its frame's centre, or on
 # the whole screen where the server has no monitors: the whole frame on it;
@@ -501,18 +538,12 @@ expect_usable() {
     question="$(pixel "$name" "$(xp $((question_x + 5 + dx)))" "$(yp $((row - 7)))")"
     [[ "$question" == "$bar" ]] \
         || fail "$what: the question's bar is $question at its place, expected $bar (see $shots/$name.png)"
-    local press x y want
     local presses=("300 60 #FF0000" "300 150 #008000")
     # Near the drawing area's right and bottom edges, where no scroll bar
     # may cover them.
     ((lw >= form_width)) && presses+=("$((form_area_width - 4)) 150 #FF0000")
     ((lh >= form_height)) && presses+=("150 $((form_area_height - 4)) #FF0000")
-    for press in "${presses[@]}"; do
-        read -r x y want <<<"$press"
-        click_screen "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))"
-        expect_screen_pixel "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))" "$want" \
-            "$what: a press on point ($x, $y) of the drawing area"
-    done
+    expect_area_presses click_screen "${presses[@]}"
     # «Очистить» wipes the dots for the next check.
     click_screen "$(xp "$form_clear_x")" "$(yp "$row")"
     expect_screen_pixel "$(xp "$dot_x")" "$(yp $((form_area_top + 60)))" "$(pixel "$name" "$(xp 4)" "$(yp 8)")" \

@@ -72,17 +72,8 @@ kwin_output() {
 # read_window: fx ... ch as kwin_window gives them, once they have stayed
 # the same for three readings 0.15 s apart; at most 10 s.
 read_window() {
-    local now="" last="" same=0
-    for _ in $(seq 66); do
-        now="$(kwin_window)" || exit 1
-        if [[ -n "$now" && "$now" == "$last" ]]; then
-            ((++same >= 2)) && break
-        else
-            same=0
-        fi
-        last="$now"
-        sleep 0.15
-    done
+    local now
+    now="$(settled_reading kwin_window)" || exit 1
     [[ -n "$now" ]] || fail "KWin shows no window named Form1; program said: $(cat "$work/err.log")"
     read -r fx fy fw fh cx cy cw ch <<<"$now"
 }

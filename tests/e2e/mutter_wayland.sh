@@ -114,13 +114,7 @@ nested() {
         # shorter than designed, and the area scrolls.
         local presses=("300 60 #FF0000" "300 150 #FF0000" "$((form_area_width - 4)) 150 #FF0000")
         ((scale == 1)) && presses+=("150 $((form_area_height - 4)) #FF0000")
-        local press x y want
-        for press in "${presses[@]}"; do
-            read -r x y want <<<"$press"
-            press_at "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))"
-            expect_screen_pixel "$(xp $((form_area_left + x)))" "$(yp $((form_area_top + y)))" "$want" \
-                "$what: a press on point ($x, $y) of the drawing area"
-        done
+        expect_area_presses press_at "${presses[@]}"
         shot "$name"
         echo "$what: ${#presses[@]} presses answered where they hit"
     ) || exit 1

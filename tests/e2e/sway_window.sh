@@ -50,20 +50,8 @@ if found:
 # (a line of window_on_output, given before a change) and then stayed so
 # for three readings 0.15 s apart; at most 10 s.
 read_window() {
-    local before="${1:-}" now="" last="" same=0
-    for _ in $(seq 66); do
-        now="$(window_on_output)"
-        if [[ -n "$now" && "$now" != "$before" ]]; then
-            before=""
-            if [[ "$now" == "$last" ]]; then
-                ((++same >= 2)) && break
-            else
-                same=0
-            fi
-            last="$now"
-        fi
-        sleep 0.15
-    done
+    local now
+    now="$(settled_reading window_on_output "${1:-}")" || exit 1
     [[ -n "$now" ]] || fail "sway shows no window named Form1"
     read -r output ox oy ow oh cx cy cw ch <<<"$now"
 }
