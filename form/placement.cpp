@@ -85,6 +85,8 @@ public:
         refit.setSingleShot(true);
         refit.setInterval(0);
         connect(&refit, &QTimer::timeout, this, [this] {
+            // The screen changed: the compositor's room is asked anew.
+            bounds.reset();
             if (drawsAtOldRatio())
                 remake();
             place(designed);
@@ -148,7 +150,7 @@ private:
         if (watched)
             disconnect(watched, nullptr, this, nullptr);
         watched = screen;
-        cut = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        forgetCut();
         if (screen) {
             madeAtRatio = screen->devicePixelRatio();
             // Connected in the placement's name, so that the disconnection
@@ -205,9 +207,7 @@ private:
         madeAtRatio = watched->devicePixelRatio();
         // A new window to the window system, which may cut or maximise it
         // as any it has just seen: watched for its first seconds again.
-        cut = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        cutSize = QSize();
-        askedAgain = false;
+        forgetCut();
         frameLooks = 0;
         frameWatch.start();
     }
@@ -219,6 +219,13 @@ private:
     // size. The cut length, in each axis where the window came out smaller
     // than the program asked, is the room there from then on. False when
     // there is nothing new to place the window by.
+    void forgetCut()
+    {
+        cut = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        cutSize = QSize();
+        askedAgain = false;
+    }
+
     bool takeCut()
     {
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
@@ -262,8 +269,12 @@ private:
         // less the decorations it draws itself (KWin's title bar), which
         // reach the program no other way.
         QSize room = available.size();
-        if (const std::optional<QSize> bounds = compositorBounds(window))
-            room = room.boundedTo(*bounds);
+        // Asked once a screen, not at every placement: each asking is a
+        // connection and a round trip of its own.
+        if (!bounds)
+            bounds = compositorBounds(window);
+        if (*bounds)
+            room = room.boundedTo(**bounds);
         room = room.shrunkBy(margins);
         // The smallest layout without overlaps, as far as the screen has
         // room for it; below that the content scrolls inside the window.
@@ -303,6 +314,9 @@ private:
     // left it (see takeCut).
     QSize asked;
     QSize cut{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    // The room the compositor said a window has (none where it says
+    // nothing), once asked.
+    std::optional<std::optional<QSize>> bounds;
     QSize cutSize;
     bool askedAgain = false;
     QWindow *handle = nullptr;
